@@ -1,0 +1,61 @@
+#include "ReplySheet.h"
+
+namespace larkpost {
+namespace {
+
+struct FieldDefaults {
+    const char16_t* title;
+    TColor colour;
+};
+
+constexpr std::array<FieldDefaults, FieldCount> kFields{{
+    {u"落札者名", 0x000004FF},   // red
+    {u"商品名", 0x00FF0004},     // blue
+    {u"落札価格", 0x0000ABFF},   // orange
+    {u"発送料金", 0x0000CF00},   // green
+    {u"合計価格", 0x00FF00E9},   // magenta
+    {u"置換文字", 0x00EFD446},   // sky blue
+    {u"置換文字", 0x0000ABAB},   // olive
+    {u"置換文字", 0x00970EC7},   // purple
+    {u"置換文字", 0x0000873D},   // dark green
+    {u"置換文字", 0x00930036},   // indigo
+}};
+
+const FieldDefaults& defaultsOf(int index)
+{
+    Q_ASSERT(index >= 1 && index <= FieldCount);
+    return kFields[static_cast<std::size_t>(index - 1)];
+}
+
+} // namespace
+
+QString fieldName(int index)
+{
+    return QStringLiteral("cw%1").arg(index, 2, 10, QLatin1Char('0'));
+}
+
+QString placeholder(int index)
+{
+    return QLatin1Char('$') + fieldName(index) + QLatin1Char('$');
+}
+
+QString captionLabelText(int index)
+{
+    return QStringLiteral("（") + placeholder(index) + QStringLiteral("）");
+}
+
+QString defaultTitle(int index)
+{
+    return QString::fromUtf16(defaultsOf(index).title);
+}
+
+TColor defaultHighlightColour(int index)
+{
+    return defaultsOf(index).colour;
+}
+
+QString priceTitle() { return defaultTitle(3); }
+QString shippingTitle() { return defaultTitle(4); }
+QString totalTitle() { return defaultTitle(5); }
+
+} // namespace larkpost
