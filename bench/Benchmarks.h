@@ -1,0 +1,6 @@
+#pragma once
+// Each benchmark prints its own lines to standard output.
+
+void runMathsParserBench();
+void runRenderBench();
+void runHighlightBench();

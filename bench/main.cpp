@@ -1,0 +1,22 @@
+// larkpost-bench: prints the speed figures of the evaluator, the reply engine and
+// the highlighting pass. Not run by the tests.
+#include "Benchmarks.h"
+
+#include <QApplication>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char* only = argc > 1 ? argv[1] : nullptr;   // "maths", "render" or "highlight"
+    auto wanted = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
+    if (wanted("maths"))
+        runMathsParserBench();
+    if (wanted("render"))
+        runRenderBench();
+    if (wanted("highlight"))
+        runHighlightBench();
+    return 0;
+}
