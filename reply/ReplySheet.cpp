@@ -54,6 +54,21 @@ TColor defaultHighlightColour(int index)
     return defaultsOf(index).colour;
 }
 
+FieldTitles defaultTitles()
+{
+    FieldTitles titles;
+    for (int index = 1; index <= FieldCount; ++index)
+        titles[static_cast<std::size_t>(index - 1)] = defaultTitle(index);
+    return titles;
+}
+
+CommaFlags defaultCommaFlags()
+{
+    CommaFlags flags;
+    flags.fill(DefaultCommaFlag);
+    return flags;
+}
+
 QString priceTitle() { return defaultTitle(3); }
 QString shippingTitle() { return defaultTitle(4); }
 QString totalTitle() { return defaultTitle(5); }

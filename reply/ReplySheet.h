@@ -19,7 +19,9 @@ constexpr TColor DefaultTextColour = 0x00000001;   // near black, not black
 constexpr int DefaultCommaFlag = 1;
 constexpr int FirstCommaField = 6;                 // comma flags exist for 6..10
 
-using FieldTexts = std::array<QString, FieldCount>; // index 0 is field 1
+using FieldTexts = std::array<QString, FieldCount>;  // index 0 is field 1
+using FieldTitles = std::array<QString, FieldCount>; // index 0 is field 1
+using CommaFlags = std::array<int, FieldCount>;      // only fields 6..10 use theirs
 
 QString fieldName(int index);           // "cw01"
 QString placeholder(int index);         // "$cw01$"
@@ -28,6 +30,9 @@ QString defaultTitle(int index);
 TColor defaultHighlightColour(int index);
 
 // The titles that switch the amount handling on (compared exactly).
+FieldTitles defaultTitles();
+CommaFlags defaultCommaFlags();   // every flag DefaultCommaFlag
+
 QString priceTitle();      // field 3
 QString shippingTitle();   // field 4
 QString totalTitle();      // field 5

@@ -1,0 +1,65 @@
+#pragma once
+// Rendering: the template and the ten value texts become the reply. The work
+// is done on text; the caller shows the result once and reproduces the view's
+// focus and caret from the answer.
+
+#include "ReplySheet.h"
+
+#include <QLocale>
+#include <QString>
+
+class TMathsParser;
+
+namespace larkpost {
+
+struct RenderResult {
+    QString reply;
+    // True when the bracket pass found a span or the placeholder pass replaced
+    // a placeholder: the result view then has the keyboard focus.
+    bool focusResultView = false;
+    // Where the result view's selection ends up (the caret when the length is
+    // 0). This is position 0 unless the bracket pass ended on a "[" without "]"
+    // and no field took part in the placeholder pass.
+    qsizetype selectionStart = 0;
+    qsizetype selectionLength = 0;
+};
+
+// The whole rendering: lines, then the bracket pass, then the placeholder pass.
+// `parser` is the window's evaluator; `locale` writes the computed numbers.
+RenderResult renderReply(const QString& templateText, const FieldTexts& values,
+                         TMathsParser& parser, const QLocale& locale);
+
+// The template's lines, each followed by "\n": an empty template stays empty,
+// a last line without a line break gains one.
+QString templateLines(const QString& templateText);
+
+// The bracket pass on its own: every span from "[" to the next "]" that
+// computes is replaced by its whole-number result.
+struct BracketPassResult {
+    QString text;
+    bool foundSpan = false;          // at least one "[" with a "]" after it
+    bool endedOnOpenBracket = false; // a "[" without "]" stopped the pass
+    qsizetype selectionStart = 0;    // the view's selection when the pass ended
+    qsizetype selectionLength = 0;
+};
+BracketPassResult EvaluateBrackets(const QString& reply, const FieldTexts& values,
+                                   TMathsParser& parser, const QLocale& locale);
+
+// The placeholders of the non-empty fields put into a span's text, fields 1 to
+// 10 in order.
+QString SubstituteFields(const QString& span, const FieldTexts& values);
+
+// Every occurrence of `placeholderText` replaced by `value`, left to right,
+// without searching the inserted text again. `replaced` (if given) tells
+// whether anything was replaced.
+QString ReplacePlaceholder(const QString& text, const QString& placeholderText,
+                           const QString& value, bool* replaced = nullptr);
+
+// Sets up an evaluator like the window's: variable names "a".."g" and "x",
+// messages in Japanese.
+void configureReplyEvaluator(TMathsParser& parser);
+
+// The decimal separator the evaluator reads numbers with, from the locale.
+char evaluatorDecimalSeparator(const QLocale& locale);
+
+} // namespace larkpost
