@@ -1,0 +1,73 @@
+#include "AmountFields.h"
+
+#include "Amount.h"
+
+namespace larkpost {
+namespace {
+
+const QString& at(const std::array<QString, FieldCount>& fields, int index)
+{
+    return fields[static_cast<std::size_t>(index - 1)];
+}
+
+} // namespace
+
+std::optional<QString> reformatAmount(const QString& text, const QLocale& locale)
+{
+    const std::optional<Currency> value = TextToCurrency(text, locale);
+    if (!value)
+        return std::nullopt;
+    return FormatAmount(*value, locale);
+}
+
+std::optional<QString> priceOnLeave(const FieldTexts& texts, const FieldTitles& titles,
+                                    const QLocale& locale)
+{
+    if (at(titles, 3) != priceTitle())
+        return std::nullopt;
+    return reformatAmount(at(texts, 3), locale);
+}
+
+std::optional<TotalUpdate> totalOnLeave(const FieldTexts& texts, const FieldTitles& titles,
+                                        const QLocale& locale)
+{
+    if (at(titles, 4) != shippingTitle() || at(titles, 5) != totalTitle())
+        return std::nullopt;
+    const std::optional<Currency> price = TextToCurrency(at(texts, 3), locale);
+    if (!price)
+        return std::nullopt;
+    const std::optional<Currency> fee = TextToCurrency(at(texts, 4), locale);
+    if (!fee)
+        return std::nullopt;
+    const std::optional<Currency> total = addExactly(*price, *fee);
+    if (!total)
+        return std::nullopt;
+    return TotalUpdate{FormatAmount(*total, locale), FormatAmount(*fee, locale)};
+}
+
+std::optional<QString> freeFieldOnLeave(const QString& text, int commaFlag, const QLocale& locale)
+{
+    if (commaFlag != 1)
+        return std::nullopt;
+    return reformatAmount(text, locale);
+}
+
+std::vector<FieldChange> changesOnLeave(int index, const FieldTexts& texts,
+                                        const FieldTitles& titles, const CommaFlags& commaFlags,
+                                        const QLocale& locale)
+{
+    if (index == 3) {
+        if (auto price = priceOnLeave(texts, titles, locale))
+            return {{3, *price}};
+    } else if (index == 4) {
+        if (auto update = totalOnLeave(texts, titles, locale))
+            return {{5, update->total}, {4, update->shippingFee}};
+    } else if (index >= FirstCommaField && index <= FieldCount) {
+        const int flag = commaFlags[static_cast<std::size_t>(index - 1)];
+        if (auto text = freeFieldOnLeave(at(texts, index), flag, locale))
+            return {{index, *text}};
+    }
+    return {};
+}
+
+} // namespace larkpost
