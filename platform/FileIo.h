@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes, shared by template files and
+// the settings file.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace larkpost {
+
+// The file's bytes, or nothing with the reason in *error (a missing file, a
+// folder, a file that cannot be read).
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
+
+// Replaces the file's content atomically (QSaveFile): on failure the old file
+// stays whole and *error holds the reason.
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+} // namespace larkpost

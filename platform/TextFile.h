@@ -1,0 +1,70 @@
+#pragma once
+// Reading and writing template files.
+//
+// Reading: a file that starts with a UTF-8 byte order mark, or that is valid
+// UTF-8 and holds non-ASCII bytes, is UTF-8; anything else is code page 932.
+// CR LF, a lone LF and a lone CR each end a line; inside the program a line
+// break is "\n".
+//
+// Writing: every line of the text is followed by CR LF (a final "\n" ends the
+// last line and does not start an empty one), in the encoding the file was read
+// in. Text that code page 932 cannot hold is written as UTF-8 with a byte order
+// mark, so that it reads back unchanged. Writes are atomic: a failed write
+// leaves the old file whole.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace larkpost {
+
+enum class TextEncoding {
+    Cp932,
+    Utf8,          // without byte order mark
+    Utf8WithBom,
+};
+
+// The encoding a template file's bytes are read in.
+TextEncoding detectTextEncoding(QByteArrayView bytes);
+
+// The bytes as text in the given encoding (a leading byte order mark is dropped
+// for UTF-8). Line breaks are left as they are.
+QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+
+// The encoding text is written in when the file was read in `preferred`: code
+// page 932 becomes UTF-8 with a byte order mark when the text does not fit it.
+TextEncoding encodingForWriting(QStringView text, TextEncoding preferred);
+
+// The text in the encoding (with the byte order mark for Utf8WithBom). For
+// Cp932 the caller has chosen the encoding with encodingForWriting().
+QByteArray encodeText(QStringView text, TextEncoding encoding);
+
+// CR LF, lone LF and lone CR each become "\n".
+QString toInternalLineBreaks(QStringView text);
+
+// Each line of the text followed by CR LF; a text ending in "\n" gets no extra
+// empty line, and an empty text gives nothing.
+QString toFileLineBreaks(QStringView text);
+
+struct TextReadResult {
+    bool ok = false;
+    QString text;                               // line breaks are "\n"
+    TextEncoding encoding = TextEncoding::Cp932;
+    QString error;                              // why reading failed
+};
+
+struct TextWriteResult {
+    bool ok = false;
+    TextEncoding encoding = TextEncoding::Cp932; // the encoding written
+    QString error;                               // why writing failed
+};
+
+// A missing file, a folder or an unreadable file gives ok == false.
+TextReadResult readTextFile(const QString& path);
+
+// `encoding` is the encoding the file was read in (Cp932 for a new template).
+TextWriteResult writeTextFile(const QString& path, QStringView text,
+                              TextEncoding encoding = TextEncoding::Cp932);
+
+} // namespace larkpost

@@ -1,0 +1,82 @@
+#pragma once
+// Everything the settings file holds, and the reading at start-up and the
+// writing at exit, in the order and with the defaults of the original program.
+
+#include "ReplySheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace larkpost {
+
+class ProfileFile;
+
+// Window states as stored under "Window" "State".
+constexpr int WindowStateNormal = 0;
+constexpr int WindowStateMinimised = 1;
+constexpr int WindowStateMaximised = 2;
+
+// The main window's outer frame on the screen.
+struct WindowPlacement {
+    int top = 0;
+    int left = 0;
+    int width = 760;
+    int height = 468;
+};
+
+using HighlightColours = std::array<TColor, FieldCount>;    // index 0 is field 1
+using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
+
+HighlightColours defaultHighlightColours();
+
+struct SettingsValues {
+    int windowState = WindowStateNormal;   // stored as read: 0, 1, 2 or anything else
+    WindowPlacement placement;
+    TColor defaultTextColour = DefaultTextColour;
+    HighlightColours highlightColours = defaultHighlightColours();
+    FieldTitles titles = defaultTitles();
+    QString lastOpen;                      // the program's own path when not stored
+    SavedStrings savedStrings;
+    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+};
+
+// The colour keys in reading order: "Def", then "cw01".."cw10".
+constexpr int ColourKeyCount = FieldCount + 1;
+
+// How far the reading got. It stops at a colour text that does not convert:
+// the keys read before it hold stored values, the rest built-in ones. The
+// writing leaves the keys that were never read alone, so that built-in values
+// never replace stored ones.
+struct ReadExtent {
+    int coloursRead = ColourKeyCount;
+    bool complete() const { return coloursRead == ColourKeyCount; }
+};
+
+struct SettingsLoadResult {
+    SettingsValues values;
+    ReadExtent extent;
+    QString error;   // the conversion message when reading stopped, else empty
+};
+
+// At most this many empty saved strings are made up past the last saved-string
+// key present, however large "Count" is.
+constexpr int MaxMissingSavedStrings = 1000;
+
+SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath);
+void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadExtent& extent = {});
+
+// Reads the settings file at settingsPath (missing: all defaults).
+SettingsLoadResult loadSettings(const QString& settingsPath, const QString& programFilePath);
+
+// Writes the values into the settings file at settingsPath, keeping everything
+// else it holds. On failure returns false with a message naming the file in
+// *error; the old file stays whole.
+bool saveSettings(const QString& settingsPath, const SettingsValues& values,
+                  const ReadExtent& extent = {}, QString* error = nullptr);
+
+// "LastOpen" at exit: the current template file when there is one, else the
+// value read at start.
+QString lastOpenToWrite(const QString& currentTemplateFile, const QString& lastOpenRead);
+
+} // namespace larkpost
