@@ -1,0 +1,57 @@
+// Where the help file is looked for, and the mail button's request.
+
+#include "FakePlatform.h"
+#include "HelpAndMail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using larkpost::helpFilePath;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(HelpFilePath, NamedLikeTheProgramWithHtmlInPlaceOfItsExtension)
+{
+    // No file exists: the path beside the program is still given.
+    EXPECT_EQ(helpFilePath(QStringLiteral("/nowhere/bin/larkpost"), QStringLiteral("../share/larkpost")),
+              QStringLiteral("/nowhere/bin/larkpost.html"));
+    EXPECT_EQ(helpFilePath(QStringLiteral("/nowhere/Larkpost.exe"), {}),
+              QStringLiteral("/nowhere/Larkpost.html"));
+    EXPECT_EQ(helpFilePath(QStringLiteral("/nowhere/lark.post.bin"), {}),
+              QStringLiteral("/nowhere/lark.post.html"));
+}
+
+TEST(HelpFilePath, BesideTheProgramComesFirstThenTheInstalledFolder)
+{
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("bin/larkpost"));
+    const QString installed = root.filePath(QStringLiteral("share/larkpost/larkpost.html"));
+    const QString beside = root.filePath(QStringLiteral("bin/larkpost.html"));
+
+    touch(installed);
+    EXPECT_EQ(helpFilePath(program, QStringLiteral("../share/larkpost")), installed);
+    touch(beside);
+    EXPECT_EQ(helpFilePath(program, QStringLiteral("../share/larkpost")), beside);
+}
+
+TEST(HelpAndMail, ButtonsAskTheDesktop)
+{
+    FakePlatform platform;
+    larkpost::startMailProgram(platform);
+    EXPECT_EQ(platform.openedUrls, QStringList{QStringLiteral("mailto:")});
+
+    larkpost::openHelpFile(platform); // asked even when there is no help file
+    ASSERT_EQ(platform.helpFiles.size(), 1);
+    EXPECT_TRUE(platform.helpFiles.first().endsWith(QStringLiteral("about_tests.html")));
+}
+
+} // namespace
