@@ -4,6 +4,7 @@
 // often as wanted (reading Value) for new values of the variables V1 to V8.
 // Plain C++ with the standard library only.
 
+#include "CompiledExpression.h"
 #include "Exceptions.h"
 
 #include <array>
@@ -76,7 +77,19 @@ public:
     static std::int8_t ProbeLanguage();
 
 private:
-    // Filled in by the implementation.
+    void ClearDuplicateNames();
+    std::string DecimalSeparator() const;
+    void Install(const mathsparser::CompiledExpression& compiled);
+
+    // Slot 0 and 9 stay 0, slots 1 to 8 are the variables themselves, the
+    // constants follow from slot 10, the results of the operations after them.
+    std::array<double, SlotCount> slots_{};
+    std::array<mathsparser::Operation, mathsparser::kMaxOperations> operations_{};
+    int operationCount_ = 0;
+    int resultSlot_ = 0;
+
+    std::array<std::string, VariableCount> names_{"a", "b", "c", "d", "e", "f", "g", "x"};
     std::string expressionText_;
+    char decimalSeparator_ = 0;
     std::int8_t language_ = 0;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// Reducing the encoded text (every constant, variable and result written as a
+// two-digit slot reference) bracket by bracket into the operation list.
+
+#include "CompiledExpression.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mathsparser {
+
+struct Reduction {
+    std::vector<Operation> operations;
+    std::uint8_t resultSlot = 0;
+};
+
+// Throws EConvertError where a text that should be a slot reference is not a
+// whole number, and ESyntaxError where the expression would use a slot outside
+// the table or one that holds no value of this expression.
+Reduction reduceBrackets(std::string_view encoded, int resultBase, std::int8_t language);
+
+} // namespace mathsparser

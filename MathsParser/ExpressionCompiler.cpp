@@ -1,0 +1,204 @@
+#include "ExpressionCompiler.h"
+
+#include "BracketReduction.h"
+#include "Failures.h"
+#include "SlotReference.h"
+#include "TextReplace.h"
+#include "Tokens.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace mathsparser {
+namespace {
+
+constexpr int kMaxConstants = kSlotCount - kFirstConstantSlot;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isNumberCharacter(char c)
+{
+    return isDigit(c) || c == '.';
+}
+
+// Lower case, spaces (and only they) dropped, every kind of bracket made
+// round, and the whole text put into one enclosing bracket.
+std::string normalise(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '(';
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        switch (c) {
+        case '[':
+        case '{':
+            c = '(';
+            break;
+        case ']':
+        case '}':
+            c = ')';
+            break;
+        default:
+            c = asciiLower(c);
+        }
+        result += c;
+    }
+    result += ')';
+    return result;
+}
+
+void checkBracketCounts(const std::string& text, std::int8_t language)
+{
+    if (std::count(text.begin(), text.end(), '(') != std::count(text.begin(), text.end(), ')'))
+        throwMissMatchingBracket(language);
+}
+
+void replaceFunctionNames(std::string& text)
+{
+    for (const FunctionName& function : kFunctions)
+        replaceAll(text, function.name, function.token);
+}
+
+// pi stands for 15 significant digits, written the way numbers are read.
+void replacePi(std::string& text, std::string_view decimalSeparator)
+{
+    std::string pi = "3";
+    pi.append(decimalSeparator);
+    pi += "14159265358979";
+    replaceAll(text, "pi", pi);
+}
+
+// Longer names go first so that a name inside a longer one does not break it
+// up; among names of equal length the variable with the higher number wins.
+void replaceVariableNames(std::string& text, const VariableNames& names)
+{
+    std::array<int, 8> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&names](int left, int right) {
+        if (names[left].size() != names[right].size())
+            return names[left].size() > names[right].size();
+        return left > right;
+    });
+    for (int variable : order) {
+        if (!names[variable].empty())
+            replaceAll(text, asciiLower(names[variable]), kVariableTokens[variable]);
+    }
+}
+
+// A run of digits and points as the locale reads it: one point at most, and
+// only when the locale's separator is the point; a lone "." is 0.
+double convertNumber(std::string_view run, std::string_view decimalSeparator)
+{
+    const auto points = std::count(run.begin(), run.end(), '.');
+    if (points > 1 || (points == 1 && decimalSeparator != "."))
+        throwNotANumber(run);
+    if (run == ".")
+        return 0.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        const bool tooLarge = run.find_first_of("123456789") < run.find('.');
+        if (tooLarge)
+            throwNotANumber(run);
+        return 0.0;   // underflow passes silently
+    }
+    if (error != std::errc() || end != run.data() + run.size())
+        throwNotANumber(run);
+    return value;
+}
+
+struct EncodedExpression {
+    std::string text;
+    std::vector<double> constants;
+};
+
+// Every number moves into the next constant slot and its slot reference takes
+// its place. The text's own first character is the enclosing bracket.
+EncodedExpression extractNumbers(const std::string& text, std::string_view decimalSeparator, std::int8_t language)
+{
+    EncodedExpression encoded;
+    encoded.text.reserve(text.size() + 8);
+    encoded.text += '(';
+    std::size_t runStart = std::string::npos;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isNumberCharacter(c)) {
+            if (runStart == std::string::npos)
+                runStart = i;
+            continue;
+        }
+        if (runStart != std::string::npos) {
+            if (encoded.constants.size() == kMaxConstants)
+                throwSyntaxError(language);   // the next constant would not fit into the table
+            encoded.constants.push_back(convertNumber(std::string_view(text).substr(runStart, i - runStart), decimalSeparator));
+            appendSlotReference(encoded.text, kFirstConstantSlot + static_cast<int>(encoded.constants.size()) - 1);
+            runStart = std::string::npos;
+        }
+        encoded.text += c;
+    }
+    return encoded;
+}
+
+void replaceVariableTokens(std::string& text)
+{
+    for (std::size_t variable = 0; variable < kVariableTokens.size(); ++variable)
+        replaceAll(text, kVariableTokens[variable], kVariableSlotReferences[variable]);
+}
+
+bool isLanguageCharacter(char c)
+{
+    return isNumberCharacter(c) || std::string_view("()^*/+-").find(c) != std::string_view::npos;
+}
+
+// Once the function tokens are gone, only digits, brackets and operators may
+// remain: words that are no variable names, commas, tabs and the like end here.
+void validate(const std::string& encoded, std::int8_t language)
+{
+    const auto isWellFormed = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), isLanguageCharacter);
+    };
+    if (encoded.find_first_of("@#$") == std::string::npos) {
+        if (!isWellFormed(encoded))
+            throwSyntaxError(language);
+        return;
+    }
+    std::string rest = encoded;
+    for (const FunctionName& function : kFunctions)
+        replaceAll(rest, function.token, "");
+    if (!isWellFormed(rest))
+        throwSyntaxError(language);
+}
+
+} // namespace
+
+CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
+                                     std::string_view decimalSeparator, std::int8_t language)
+{
+    std::string normal = normalise(text);
+    replaceAll(normal, ")(", ")*(");   // brackets written next to each other multiply
+    checkBracketCounts(normal, language);
+    replaceAll(normal, "+-", "-");
+    replaceAll(normal, "(-", "(0-");   // a leading minus subtracts from 0
+    replaceFunctionNames(normal);
+    replacePi(normal, decimalSeparator);
+    replaceVariableNames(normal, names);
+
+    EncodedExpression encoded = extractNumbers(normal, decimalSeparator, language);
+    replaceVariableTokens(encoded.text);
+    validate(encoded.text, language);
+
+    CompiledExpression compiled;
+    compiled.constants = std::move(encoded.constants);
+    Reduction reduction = reduceBrackets(encoded.text, compiled.resultBase(), language);
+    compiled.operations = std::move(reduction.operations);
+    compiled.resultSlot = reduction.resultSlot;
+    return compiled;
+}
+
+} // namespace mathsparser

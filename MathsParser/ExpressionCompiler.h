@@ -1,0 +1,21 @@
+#pragma once
+// Compiling an expression text into the slot table and the operation list.
+
+#include "CompiledExpression.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mathsparser {
+
+using VariableNames = std::array<std::string, 8>;
+
+// Throws EMissMatchingBracket, ESyntaxError (also for an expression that needs
+// a slot beyond the table) or EConvertError. The names are taken as they
+// stand; clearing duplicates is the caller's part.
+CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
+                                     std::string_view decimalSeparator, std::int8_t language);
+
+} // namespace mathsparser
