@@ -25,20 +25,26 @@ enum class TextEncoding {
     Utf8WithBom,
 };
 
-// The encoding a template file's bytes are read in.
-TextEncoding detectTextEncoding(QByteArrayView bytes);
+struct DecodedText {
+    QString text;            // line breaks as they stand in the bytes
+    TextEncoding encoding = TextEncoding::Cp932;
+};
 
-// The bytes as text in the given encoding (a leading byte order mark is dropped
-// for UTF-8). Line breaks are left as they are.
-QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+// A file's bytes as text. UTF-8 when they start with a UTF-8 byte order mark
+// (dropped) and are valid UTF-8 after it, or, with acceptUtf8WithoutBom, when
+// they are valid UTF-8 holding non-ASCII bytes; code page 932 otherwise, so that
+// no byte is ever lost to a replacement character.
+DecodedText decodeFileBytes(QByteArrayView bytes, bool acceptUtf8WithoutBom = true);
 
-// The encoding text is written in when the file was read in `preferred`: code
-// page 932 becomes UTF-8 with a byte order mark when the text does not fit it.
-TextEncoding encodingForWriting(QStringView text, TextEncoding preferred);
+struct EncodedText {
+    QByteArray bytes;
+    TextEncoding encoding = TextEncoding::Cp932;
+};
 
-// The text in the encoding (with the byte order mark for Utf8WithBom). For
-// Cp932 the caller has chosen the encoding with encodingForWriting().
-QByteArray encodeText(QStringView text, TextEncoding encoding);
+// The text in the encoding the file was read in, with the byte order mark for
+// Utf8WithBom; code page 932 becomes UTF-8 with a byte order mark when the
+// text does not fit it.
+EncodedText encodeText(QStringView text, TextEncoding preferred);
 
 // CR LF, lone LF and lone CR each become "\n".
 QString toInternalLineBreaks(QStringView text);

@@ -1,0 +1,203 @@
+#include "Cp932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+namespace larkpost::cp932 {
+namespace {
+
+constexpr bool isLeadByte(unsigned byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+constexpr bool isTrailByte(unsigned byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The mapping of the code page, taken once from ICU's "windows-31j" converter.
+// Qt's converter reports only that some input was bad, substitutes U+001A or
+// U+FFFD depending on the case and silently keeps back a lead byte at the end
+// of the input; with the mapping at hand the conversion knows exactly which
+// bytes are not characters and can keep them as escapes.
+struct Tables {
+    std::array<char16_t, 256> single{};   // 0: not a single-byte character
+    std::vector<char16_t> pair;           // by lead << 8 | trail; 0: unassigned
+    std::vector<quint16> fromUnicode;     // bytes, a pair as lead << 8 | trail; 0: none
+};
+
+Tables buildTables()
+{
+    Tables t;
+    t.pair.assign(0x10000, 0);
+    t.fromUnicode.assign(0x10000, 0);
+
+    // A converter keeps its error flag once set (resetState() does not clear
+    // it for ICU's converters), so every code gets a fresh one.
+    constexpr auto Codec = "windows-31j";
+    constexpr auto Flags = QStringConverter::Flag::Stateless;
+    if (!QStringDecoder(Codec, Flags).isValid() || !QStringEncoder(Codec, Flags).isValid())
+        qFatal("Qt has no windows-31j converter (Qt must be built with ICU)");
+
+    auto decodeOne = [&](QByteArrayView bytes) -> char16_t {
+        QStringDecoder decoder(Codec, Flags);
+        const QString text = decoder(bytes);
+        return !decoder.hasError() && text.size() == 1 ? text.front().unicode() : char16_t(0);
+    };
+
+    // Every ASCII byte is itself. (ICU's table swaps 0x1A, 0x1C and 0x7F the
+    // IBM way; Windows does not.)
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        t.single[byte] = char16_t(byte);
+        t.fromUnicode[byte] = quint16(byte);
+    }
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        if (!isLeadByte(byte))
+            t.single[byte] = decodeOne(QByteArrayView(reinterpret_cast<const char*>(&byte), 1));
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(lead))
+            continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!isTrailByte(trail))
+                continue;
+            const char bytes[2] = {char(lead), char(trail)};
+            t.pair[lead << 8 | trail] = decodeOne(QByteArrayView(bytes, 2));
+        }
+    }
+
+    // The bytes a character is written as: ICU's choice (for a character with
+    // two codes, the one Windows writes), kept only when it reads back as the
+    // same character.
+    auto readsBackAs = [&t](quint16 code, char16_t c) {
+        return code < 0x100 ? t.single[code] == c : t.pair[code] == c;
+    };
+    auto learn = [&](char16_t c) {
+        if (c < 0x80 || t.fromUnicode[c] != 0)
+            return;
+        QStringEncoder encoder(Codec, Flags);
+        const QByteArray bytes = encoder(QStringView(&c, 1));
+        if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2)
+            return;
+        const auto first = quint16(quint8(bytes[0]));
+        const auto code = bytes.size() == 1 ? first : quint16(first << 8 | quint8(bytes[1]));
+        if (readsBackAs(code, c))
+            t.fromUnicode[c] = code;
+    };
+    for (char16_t c : t.single)
+        learn(c);
+    for (char16_t c : t.pair)
+        learn(c);
+    return t;
+}
+
+const Tables& tables()
+{
+    static const Tables t = buildTables();
+    return t;
+}
+
+} // namespace
+
+QString decode(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+
+    QString text(size, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = out;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned byte = in[i];
+        if (byte < 0x80) {
+            *out++ = char16_t(byte);
+        } else if (isLeadByte(byte)) {
+            const char16_t c = i + 1 < size ? t.pair[byte << 8 | in[i + 1]] : char16_t(0);
+            if (c != 0) {
+                *out++ = c;
+                ++i;
+            } else {
+                // Only the lead byte is kept as an escape: the next byte may
+                // start a character of its own.
+                *out++ = escapeFor(static_cast<unsigned char>(byte));
+            }
+        } else {
+            const char16_t c = t.single[byte];
+            *out++ = c != 0 ? c : escapeFor(static_cast<unsigned char>(byte));
+        }
+    }
+    text.resize(out - begin);
+    return text;
+}
+
+std::optional<QByteArray> encode(QStringView text)
+{
+    const Tables& t = tables();
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char* out = bytes.data();
+    char* const begin = out;
+    bool hasEscapes = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (isEscape(c)) {
+            *out++ = char(c - 0xF700);
+            hasEscapes = true;
+        } else {
+            const quint16 code = t.fromUnicode[c];
+            if (code == 0)
+                return std::nullopt;
+            if (code >= 0x100)
+                *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
+        }
+    }
+    bytes.resize(out - begin);
+    // An escaped byte next to other bytes can form a character of its own (or
+    // an escape can stand for a byte that is a character); only what reads back
+    // as the same text is a faithful form.
+    if (hasEscapes && decode(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+bool canEncode(QStringView text)
+{
+    return encode(text).has_value();
+}
+
+QStringView leftBytes(QStringView text, qsizetype maxBytes)
+{
+    const Tables& t = tables();
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        qsizetype width = 2;
+        qsizetype units = 1;
+        if (c < 0x80 || isEscape(c)) {
+            width = 1;
+        } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1].unicode())) {
+            width = 4;
+            units = 2;
+        } else if (const quint16 code = t.fromUnicode[c]; code != 0 && code < 0x100) {
+            width = 1;
+        }
+        if (used + width > maxBytes)
+            return text.first(i);
+        used += width;
+        i += units - 1;
+    }
+    return text;
+}
+
+} // namespace larkpost::cp932

@@ -1,0 +1,196 @@
+#include "Cp932.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace larkpost;
+
+namespace {
+
+const QString Japanese = QStringLiteral("落札者名 ①～ｱ");
+
+QByteArray cp932Of(const QString& text)
+{
+    return *cp932::encode(text);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(TextFileEncoding, IsDetectedFromTheBytes)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool acceptUtf8WithoutBom;
+        TextEncoding encoding;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8 with BOM", bom + Japanese.toUtf8(), true, TextEncoding::Utf8WithBom, Japanese},
+        {"UTF-8 holding non-ASCII", Japanese.toUtf8(), true, TextEncoding::Utf8, Japanese},
+        {"UTF-8 not accepted", "\xC3\xA9", false, TextEncoding::Cp932, QStringLiteral("ﾃｩ")},
+        {"code page 932", cp932Of(Japanese), true, TextEncoding::Cp932, Japanese},
+        {"ASCII", "abc", true, TextEncoding::Cp932, QStringLiteral("abc")},
+        {"empty", "", true, TextEncoding::Cp932, QString()},
+        {"second BOM is text", bom + bom + "a", true, TextEncoding::Utf8WithBom, QStringLiteral("\uFEFFa")},
+        // UTF-8 cut short at the end is not UTF-8.
+        {"incomplete UTF-8", QByteArray("\xE6\x97"), true, TextEncoding::Cp932,
+         cp932::decode(QByteArray("\xE6\x97"))},
+        // A BOM followed by bytes that are not UTF-8 would lose them as U+FFFD.
+        {"BOM then invalid UTF-8", bom + "\xFF", true, TextEncoding::Cp932, cp932::decode(bom + "\xFF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedText decoded = decodeFileBytes(c.bytes, c.acceptUtf8WithoutBom);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_EQ(decoded.text, c.text);
+    }
+}
+
+TEST(TextFileLineBreaks, EveryKindEndsALine)
+{
+    EXPECT_EQ(toInternalLineBreaks(u"a\r\nb\rc\nd\r\r\n\n"), u"a\nb\nc\nd\n\n\n");
+
+    const std::pair<const char16_t*, const char16_t*> written[] = {
+        {u"", u""},
+        {u"a", u"a\r\n"},
+        {u"a\n", u"a\r\n"},           // the final line break ends the last line
+        {u"a\nb", u"a\r\nb\r\n"},
+        {u"a\n\n", u"a\r\n\r\n"},     // an empty line before the end is a line
+        {u"\n", u"\r\n"},
+        {u"a\rb\r\n", u"a\r\nb\r\n"},
+    };
+    for (const auto& [text, file] : written)
+        EXPECT_EQ(toFileLineBreaks(text), QStringView(file));
+}
+
+TEST_F(TextFileTest, NewTemplateIsWrittenInCodePage932WithCrLf)
+{
+    const TextWriteResult written = writeTextFile(path("a.txt"), Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.encoding, TextEncoding::Cp932);
+    EXPECT_EQ(fileBytes(path("a.txt")), cp932Of(Japanese) + "\r\n[$cw03$+$cw04$]\r\n");
+
+    const TextReadResult read = readTextFile(path("a.txt"));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.encoding, TextEncoding::Cp932);
+    EXPECT_EQ(read.text, Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
+}
+
+TEST_F(TextFileTest, LoneLineFeedsAndCarriageReturnsEndLines)
+{
+    putFile(path("lf.txt"), cp932Of(Japanese) + "\nb\rc\r\n");
+    const TextReadResult read = readTextFile(path("lf.txt"));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.text.split(u'\n'), QStringList({Japanese, u"b"_qs, u"c"_qs, QString()}));
+}
+
+TEST_F(TextFileTest, FileIsWrittenBackInTheEncodingItWasReadIn)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray cases[] = {
+        Japanese.toUtf8() + "\r\n",
+        bom + "abc\r\n",
+        cp932Of(Japanese) + "\r\n",
+        // Bytes that are not characters are kept through a read and a write.
+        QByteArray("\x81 a\xFF\x85\x40\r\n") + cp932Of(Japanese) + "\r\n\xFD\x81\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().constData());
+        putFile(path("t.txt"), bytes);
+        const TextReadResult read = readTextFile(path("t.txt"));
+        ASSERT_TRUE(read.ok);
+        ASSERT_TRUE(writeTextFile(path("t.txt"), read.text, read.encoding).ok);
+        EXPECT_EQ(fileBytes(path("t.txt")), bytes);
+    }
+}
+
+TEST_F(TextFileTest, TextCodePage932CannotHoldIsWrittenAsUtf8WithBom)
+{
+    const QString text = Japanese + QString::fromUtf8("\n€ 😀 \u00A5\n");
+    const TextWriteResult written = writeTextFile(path("u.txt"), text, TextEncoding::Cp932);
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.encoding, TextEncoding::Utf8WithBom);
+    EXPECT_TRUE(fileBytes(path("u.txt")).startsWith("\xEF\xBB\xBF"));
+
+    const TextReadResult read = readTextFile(path("u.txt"));
+    EXPECT_EQ(read.encoding, TextEncoding::Utf8WithBom);
+    EXPECT_EQ(read.text, text);
+}
+
+TEST_F(TextFileTest, FolderOrMissingFileCannotBeRead)
+{
+    for (const QString& unreadable : {dir.path(), path("missing.txt")}) {
+        const TextReadResult read = readTextFile(unreadable);
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(read.error.isEmpty());
+        EXPECT_TRUE(read.text.isEmpty());
+    }
+}
+
+TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
+{
+    putFile(path("old.txt"), "old text\r\n");
+
+    // Permission bits do not stop root, so the write is made to fail by a file
+    // size limit: the new content is larger than the limit.
+    struct FileSizeLimit {
+        rlimit saved{};
+        void (*savedHandler)(int) = nullptr;
+        FileSizeLimit()
+        {
+            getrlimit(RLIMIT_FSIZE, &saved);
+            savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = saved;
+            limit.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedHandler);
+        }
+    };
+    TextWriteResult written;
+    {
+        FileSizeLimit limit;
+        written = writeTextFile(path("old.txt"), QString(1000, u'x'));
+    }
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_EQ(fileBytes(path("old.txt")), "old text\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"old.txt"_qs});
+
+    // A folder that cannot exist: its parent is a regular file.
+    const TextWriteResult impossible = writeTextFile(path("old.txt/new.txt"), u"x");
+    EXPECT_FALSE(impossible.ok);
+    EXPECT_FALSE(impossible.error.isEmpty());
+}
