@@ -1,9 +1,9 @@
 #include "ReplyRenderer.h"
 
 #include "Amount.h"
+#include "PlaceholderPipeline.h"
 #include "TMathsParser.h"
 
-#include <QStringMatcher>
 #include <cmath>
 #include <optional>
 
@@ -15,13 +15,43 @@ const QString& valueOf(const FieldTexts& values, int index)
     return values[static_cast<std::size_t>(index - 1)];
 }
 
+// SubstituteFields as a reusable pipeline: the bracket pass builds it once.
+class Substitution {
+public:
+    explicit Substitution(const FieldTexts& values)
+        : pipeline_([this](QStringView piece) { text_.append(piece); })
+    {
+        for (int index = 1; index <= FieldCount; ++index) {
+            if (!valueOf(values, index).isEmpty())
+                pipeline_.addStage(placeholder(index), valueOf(values, index));
+        }
+    }
+    Substitution(const Substitution&) = delete;
+    Substitution& operator=(const Substitution&) = delete;
+
+    QString operator()(QStringView text)
+    {
+        if (pipeline_.isEmpty() || !text.contains(u'$'))
+            return text.toString();
+        text_ = QString();
+        text_.reserve(text.size());
+        pipeline_.feed(text);
+        pipeline_.finish();
+        return std::move(text_);
+    }
+
+private:
+    QString text_;
+    PlaceholderPipeline pipeline_;
+};
+
 // A span's value as the reply shows it, or nothing when any step fails: the
 // evaluator rejects the text or cannot compute it, or the result does not fit
 // a signed 64-bit whole number.
-std::optional<QString> computeSpan(const QString& span, const FieldTexts& values,
+std::optional<QString> computeSpan(QStringView span, Substitution& substitute,
                                    TMathsParser& parser, const QLocale& locale)
 {
-    QString expression = SubstituteFields(span, values);
+    QString expression = substitute(span);
     // Only the comma goes, whatever the locale groups digits with: the
     // reformatted amounts that come in with the fields carry it.
     expression.remove(u',');
@@ -37,6 +67,53 @@ std::optional<QString> computeSpan(const QString& span, const FieldTexts& values
     }
 }
 
+// The bracket pass, handing the reply it builds to `sink` piece by piece. The
+// reply is read once, left to right. A computed number holds no "[", so
+// searching on from one character into it is searching on behind the span,
+// exactly as after a failure.
+template <class Sink>
+BracketPassResult bracketPass(QStringView reply, const FieldTexts& values, TMathsParser& parser,
+                              const QLocale& locale, Sink&& sink)
+{
+    BracketPassResult result;
+    Substitution substitution(values);
+    qsizetype written = 0;
+    auto write = [&](QStringView piece) {
+        sink(piece);
+        written += piece.size();
+    };
+
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = reply.indexOf(u'[', from);
+        if (open < 0) {
+            result.selectionStart = 0;
+            result.selectionLength = 0;
+            break;
+        }
+        const qsizetype close = reply.indexOf(u']', open);
+        if (close < 0) {
+            result.endedOnOpenBracket = true;   // the caret stays where it was
+            break;
+        }
+        result.foundSpan = true;
+        write(reply.sliced(from, open - from));
+        const QStringView span = reply.sliced(open, close - open + 1);
+        if (const std::optional<QString> number = computeSpan(span, substitution, parser, locale)) {
+            write(*number);
+            result.selectionStart = written;   // the caret behind the inserted number
+            result.selectionLength = 0;
+        } else {
+            result.selectionStart = written;   // the span stays selected
+            result.selectionLength = span.size();
+            write(span);
+        }
+        from = close + 1;
+    }
+    write(reply.sliced(from));
+    return result;
+}
+
 } // namespace
 
 QString templateLines(const QString& templateText)
@@ -49,101 +126,71 @@ QString templateLines(const QString& templateText)
 QString ReplacePlaceholder(const QString& text, const QString& placeholderText,
                            const QString& value, bool* replaced)
 {
-    // Built in one pass: QString::replace moves the tail of the text once per
-    // batch of matches, which grows with the square of a large reply.
-    const QStringMatcher matcher(placeholderText);
-    qsizetype hit = matcher.indexIn(text, 0);
+    QString result;
+    result.reserve(text.size());
+    PlaceholderPipeline pipeline([&result](QStringView piece) { result.append(piece); });
+    pipeline.addStage(placeholderText, value);
+    pipeline.feed(text);
+    pipeline.finish();
     if (replaced)
-        *replaced = hit >= 0;
-    if (hit < 0)
-        return text;
-
-    QString out;
-    out.reserve(text.size() + std::max<qsizetype>(0, value.size() - placeholderText.size()));
-    qsizetype from = 0;
-    do {
-        out.append(QStringView(text).sliced(from, hit - from));
-        out.append(value);
-        from = hit + placeholderText.size();
-        hit = matcher.indexIn(text, from);
-    } while (hit >= 0);
-    out.append(QStringView(text).sliced(from));
-    return out;
+        *replaced = pipeline.replacedAny();
+    return result;
 }
 
 QString SubstituteFields(const QString& span, const FieldTexts& values)
 {
-    QString text = span;
-    for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = valueOf(values, index);
-        if (!value.isEmpty())
-            text = ReplacePlaceholder(text, placeholder(index), value);
-    }
-    return text;
+    Substitution substitute(values);
+    return substitute(span);
 }
 
 BracketPassResult EvaluateBrackets(const QString& reply, const FieldTexts& values,
                                    TMathsParser& parser, const QLocale& locale)
 {
-    // The reply is read once, left to right, and the result written behind it.
-    // A computed number holds no "[", so searching on from one character into
-    // it is searching on behind the span, exactly as after a failure.
-    BracketPassResult result;
-    QString& out = result.text;
-    out.reserve(reply.size());
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = reply.indexOf(u'[', from);
-        if (open < 0) {
-            result.selectionStart = 0;
-            result.selectionLength = 0;
-            break;
-        }
-        const qsizetype close = reply.indexOf(u']', open);
-        if (close < 0) {
-            result.endedOnOpenBracket = true;
-            break;
-        }
-        result.foundSpan = true;
-        out.append(QStringView(reply).sliced(from, open - from));
-        const QString span = reply.sliced(open, close - open + 1);
-        if (const std::optional<QString> number = computeSpan(span, values, parser, locale)) {
-            out.append(*number);
-            result.selectionStart = out.size();   // the caret behind the inserted number
-            result.selectionLength = 0;
-        } else {
-            result.selectionStart = out.size();   // the span stays selected
-            result.selectionLength = span.size();
-            out.append(span);
-        }
-        from = close + 1;
-    }
-    out.append(QStringView(reply).sliced(from));
+    QString text;
+    text.reserve(reply.size());
+    BracketPassResult result =
+        bracketPass(reply, values, parser, locale, [&text](QStringView piece) { text.append(piece); });
+    result.text = std::move(text);
     return result;
+}
+
+RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& values,
+                            TMathsParser& parser, const QLocale& locale,
+                            const std::function<void(QStringView)>& sink)
+{
+    // The placeholder pass: fields 1 to 10, skipping an empty field and one
+    // whose text is its own placeholder. It takes the bracket pass's output as
+    // it comes.
+    PlaceholderPipeline placeholders(sink);
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QString& value = valueOf(values, index);
+        const QString placeholderText = placeholder(index);
+        if (!value.isEmpty() && value != placeholderText)
+            placeholders.addStage(placeholderText, value);
+    }
+
+    const BracketPassResult brackets =
+        bracketPass(templateLines(templateText), values, parser, locale,
+                    [&placeholders](QStringView piece) { placeholders.feed(piece); });
+    placeholders.finish();
+
+    RenderEffects effects;
+    effects.focusResultView = brackets.foundSpan || placeholders.replacedAny();
+    if (placeholders.isEmpty()) {
+        effects.selectionStart = brackets.selectionStart;
+        effects.selectionLength = brackets.selectionLength;
+    }
+    // Otherwise each field's replacement has put the caret at 0.
+    return effects;
 }
 
 RenderResult renderReply(const QString& templateText, const FieldTexts& values,
                          TMathsParser& parser, const QLocale& locale)
 {
-    BracketPassResult brackets = EvaluateBrackets(templateLines(templateText), values, parser, locale);
-
     RenderResult result;
-    result.reply = std::move(brackets.text);
-    result.focusResultView = brackets.foundSpan;
-    result.selectionStart = brackets.selectionStart;
-    result.selectionLength = brackets.selectionLength;
-
-    for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = valueOf(values, index);
-        const QString placeholderText = placeholder(index);
-        if (value.isEmpty() || value == placeholderText)
-            continue;
-        bool replaced = false;
-        result.reply = ReplacePlaceholder(result.reply, placeholderText, value, &replaced);
-        result.focusResultView = result.focusResultView || replaced;
-        result.selectionStart = 0;   // each field's replacement ends with the caret at 0
-        result.selectionLength = 0;
-    }
+    result.reply.reserve(templateText.size() + 1);
+    static_cast<RenderEffects&>(result) = renderReplyTo(
+        templateText, values, parser, locale, [&result](QStringView piece) { result.reply.append(piece); });
     return result;
 }
 

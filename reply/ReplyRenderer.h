@@ -7,13 +7,15 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 class TMathsParser;
 
 namespace larkpost {
 
-struct RenderResult {
-    QString reply;
+// What the result view shows besides the text.
+struct RenderEffects {
     // True when the bracket pass found a span or the placeholder pass replaced
     // a placeholder: the result view then has the keyboard focus.
     bool focusResultView = false;
@@ -24,10 +26,20 @@ struct RenderResult {
     qsizetype selectionLength = 0;
 };
 
+struct RenderResult : RenderEffects {
+    QString reply;
+};
+
 // The whole rendering: lines, then the bracket pass, then the placeholder pass.
 // `parser` is the window's evaluator; `locale` writes the computed numbers.
 RenderResult renderReply(const QString& templateText, const FieldTexts& values,
                          TMathsParser& parser, const QLocale& locale);
+
+// The same, handing the reply to `sink` piece by piece instead of building it,
+// for a large reply that goes straight to a file.
+RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& values,
+                            TMathsParser& parser, const QLocale& locale,
+                            const std::function<void(QStringView)>& sink);
 
 // The template's lines, each followed by "\n": an empty template stays empty,
 // a last line without a line break gains one.

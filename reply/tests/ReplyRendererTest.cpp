@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Placeholders, RenderTable, ::testing::Values(
     RenderCase{"value holds its placeholder", "$cw01$-$cw01$", {{1, "ab$cw01$"}}, "ab$cw01$-ab$cw01$\n"},
     RenderCase{"later placeholder in a value", "$cw01$", {{1, "$cw02$"}, {2, "佐藤"}}, "佐藤\n"},
     RenderCase{"earlier placeholder in a value", "$cw02$", {{1, "佐藤"}, {2, "$cw01$"}}, "$cw01$\n"},
+    RenderCase{"placeholder formed by an inserted text", "$cw01$2$", {{1, "$cw0"}, {2, "X"}}, "X\n"},
     RenderCase{"adjacent", "$cw01$$cw02$", {{1, "A"}, {2, "B"}}, "AB\n"},
     RenderCase{"value longer than the template", "$cw01$ $cw01$",
                {{1, "0123456789012345678901234567890123456789"}},
@@ -136,6 +137,36 @@ TEST_F(ReplyRendererTest, SelectionEndsAtTheStartUnlessAnOpenBracketStoppedEvery
         EXPECT_EQ(result.selectionStart, c.start) << c.templateText;
         EXPECT_EQ(result.selectionLength, c.length) << c.templateText;
     }
+}
+
+// The fields are replaced one after the other, each over the whole text, with
+// the text cut into pieces on the way: placeholders that straddle the cuts, that
+// come in with a value or that arise where a value meets the text must all come
+// out as with plain field-by-field replacement.
+TEST_F(ReplyRendererTest, LargeRepliesComeOutAsWithFieldByFieldReplacement)
+{
+    const FieldTexts values = fields({{1, "$cw0"}, {2, "<$cw03$>"}, {3, "三"}, {4, "$cw01$"},
+                                      {6, "$cw06$$cw07$"}, {7, "七"}, {9, "$cw1"}, {10, "十"}});
+    QString templateText;
+    for (int i = 0; templateText.size() < 70'000; ++i) {
+        templateText += QString(i % 13, u'ー');
+        templateText += placeholder(i % 10 + 1);
+        if (i % 7 == 0)
+            templateText += QStringLiteral("2$");   // "$cw0" from field 1 makes "$cw02$"
+        if (i % 11 == 0)
+            templateText += QStringLiteral("0$");   // "$cw1" from field 9 makes "$cw10$"
+    }
+    templateText += u'\n';
+
+    QString expected = templateText;
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QString& value = values[static_cast<std::size_t>(index - 1)];
+        if (!value.isEmpty() && value != placeholder(index))
+            expected.replace(placeholder(index), value);
+    }
+    const QString reply = renderReply(templateText, values, parser, kJapanese).reply;
+    EXPECT_EQ(reply.size(), expected.size());
+    EXPECT_TRUE(reply == expected);
 }
 
 TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutRescanning)

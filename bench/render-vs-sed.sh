@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# CPU time (user + sys) of larkpost-render on a 20 MB code page 932 template
+# (three placeholders a line, a bracket span every 50 lines) against sed
+# applying the same ten substitutions.
+#   bench/render-vs-sed.sh [path/to/larkpost-render]
+set -euo pipefail
+render="${1:-${LARKPOST_RENDER:-build/cli/larkpost-render}}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+awk 'BEGIN {
+    line = "ご落札ありがとうございます。$cw01$ 様、商品「$cw02$」の代金は $cw03$ 円です。"
+    span = "お振込み合計は [$cw03$+$cw04$] 円（$cw05$ 円）です。"
+    while (bytes < 20 * 1024 * 1024) {
+        n++
+        text = (n % 50 == 0) ? span : line
+        printf "%s\r\n", text
+        bytes += length(text) + 2
+    }
+}' | iconv -f UTF-8 -t CP932 > "$work/template.txt"
+
+values=("山田太郎" "青い壺（中古）" "1500" "800" "2,300" "赤" "青" "黄" "緑" "白")
+render_args=()
+sed_args=()
+for i in $(seq 1 10); do
+    name=$(printf 'cw%02d' "$i")
+    value="${values[$((i - 1))]}"
+    render_args+=("--$name" "$value")
+    cp932_value="$(printf '%s' "$value" | iconv -f UTF-8 -t CP932)"
+    [ -n "$value" ] && sed_args+=(-e "s/\\\$$name\\\$/$cp932_value/g")
+done
+
+cpu_seconds() {   # runs "$@" with output discarded, prints user+sys seconds
+    local TIMEFORMAT='%3U %3S'
+    { time "$@" > /dev/null; } 2>&1 | awk '{ printf "%.3f", $1 + $2 }'
+}
+
+size=$(stat -c %s "$work/template.txt")
+render_cpu=$(LC_ALL=ja_JP.UTF-8 cpu_seconds "$render" "${render_args[@]}" "$work/template.txt")
+sed_cpu=$(LC_ALL=C cpu_seconds sed "${sed_args[@]}" "$work/template.txt")
+echo "template: $((size / 1024 / 1024)) MB, code page 932"
+echo "larkpost-render: ${render_cpu} s CPU"
+echo "sed (10 substitutions): ${sed_cpu} s CPU"

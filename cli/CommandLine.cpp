@@ -1,0 +1,63 @@
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <vector>
+
+namespace larkpost::cli {
+namespace {
+
+const QString kSynopsis =
+    QStringLiteral("larkpost-render [--raw] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE");
+
+UsageError usageError(const QString& reason)
+{
+    return {QStringLiteral("larkpost-render: %1 (usage: %2)").arg(reason, kSynopsis)};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Renders a reply template: bracket spans are computed and the placeholders "
+        "$cw01$ to $cw10$ replaced by the field texts. The reply goes to standard output as UTF-8."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption raw(QStringLiteral("raw"),
+        QStringLiteral("Use the field texts as given, without the amount rules of leaving each field."));
+    parser.addOption(raw);
+
+    std::vector<QCommandLineOption> fieldOptions;
+    for (int index = 1; index <= FieldCount; ++index) {
+        fieldOptions.emplace_back(fieldName(index),
+            QStringLiteral("The text of field %1 (%2).").arg(index).arg(defaultTitle(index)),
+            QStringLiteral("TEXT"));
+        parser.addOption(fieldOptions.back());
+    }
+    parser.addPositionalArgument(QStringLiteral("TEMPLATE"),
+        QStringLiteral("The template file, or - for standard input."));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return HelpRequest{parser.helpText()};
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("no template given."));
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("more than one template given."));
+
+    RenderRequest request;
+    request.templatePath = positional.first();
+    request.raw = parser.isSet(raw);
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];
+        if (parser.isSet(option))
+            request.values[static_cast<std::size_t>(index - 1)] = parser.value(option);
+    }
+    return request;
+}
+
+} // namespace larkpost::cli

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of larkpost-render:
+//   larkpost-render [--raw] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE
+// TEMPLATE is a file, or "-" for standard input.
+
+#include "ReplySheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+namespace larkpost::cli {
+
+struct RenderRequest {
+    QString templatePath;                      // "-": standard input
+    bool raw = false;                          // skip the amount rules
+    FieldTexts values;
+    FieldTitles titles = defaultTitles();
+    CommaFlags commaFlags = defaultCommaFlags();
+};
+
+struct HelpRequest {
+    QString text;
+};
+
+struct UsageError {
+    QString message;   // one line, without the line break
+};
+
+using ParsedCommandLine = std::variant<RenderRequest, HelpRequest, UsageError>;
+
+// `arguments` includes the program name, as QCoreApplication::arguments() gives it.
+ParsedCommandLine parseCommandLine(const QStringList& arguments);
+
+} // namespace larkpost::cli

@@ -1,0 +1,85 @@
+#include "RenderCommand.h"
+
+#include "AmountFields.h"
+#include "ReplyRenderer.h"
+#include "TMathsParser.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <optional>
+
+namespace larkpost::cli {
+namespace {
+
+void printLine(std::FILE* stream, const QString& line)
+{
+    const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// The template with "\n" line breaks, decoded like a template file.
+std::optional<QString> readTemplate(const QString& path, QString* error)
+{
+    if (path != u"-") {
+        TextReadResult result = readTextFile(path);
+        if (!result.ok) {
+            *error = result.error;
+            return std::nullopt;
+        }
+        return std::move(result.text);
+    }
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        *error = input.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        *error = input.errorString();
+        return std::nullopt;
+    }
+    return toInternalLineBreaks(decodeFileBytes(bytes).text);
+}
+
+} // namespace
+
+void leaveEveryField(RenderRequest& request, const QLocale& locale)
+{
+    for (int index = 1; index <= FieldCount; ++index) {
+        for (const FieldChange& change :
+             changesOnLeave(index, request.values, request.titles, request.commaFlags, locale))
+            request.values[static_cast<std::size_t>(change.index - 1)] = change.text;
+    }
+}
+
+int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
+{
+    QString error;
+    const std::optional<QString> templateText = readTemplate(request.templatePath, &error);
+    if (!templateText) {
+        const QString name = request.templatePath == u"-" ? QStringLiteral("standard input")
+                                                          : request.templatePath;
+        printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));
+        return 1;
+    }
+
+    if (!request.raw)
+        leaveEveryField(request, locale);
+
+    TMathsParser parser(evaluatorDecimalSeparator(locale));
+    configureReplyEvaluator(parser);
+    // The reply is encoded and written as it comes, piece by piece.
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    renderReplyTo(*templateText, request.values, parser, locale, [&](QStringView piece) {
+        const QByteArray bytes = toUtf8.encode(piece);
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    });
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace larkpost::cli

@@ -1,0 +1,20 @@
+#pragma once
+// What larkpost-render does once its command line is read.
+
+#include "CommandLine.h"
+
+#include <QLocale>
+#include <cstdio>
+
+namespace larkpost::cli {
+
+// Leaves every field once, from field 1 to field 10, as moving through the
+// sheet with Tab does, and writes what the amount rules write.
+void leaveEveryField(RenderRequest& request, const QLocale& locale);
+
+// Reads the template, renders it and writes the reply to `out`. Returns the
+// exit code: 0, or 1 with a message on `err` when the template cannot be read
+// or the reply cannot be written.
+int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err);
+
+} // namespace larkpost::cli

@@ -1,0 +1,25 @@
+// larkpost-render: renders a reply template on the command line, with the same
+// engine and amount rules as the window.
+#include "CommandLine.h"
+#include "RenderCommand.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    using namespace larkpost::cli;
+
+    ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments());
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->message.toLocal8Bit().constData());
+        return 2;
+    }
+    if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
+        std::fputs(help->text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    return runRender(std::get<RenderRequest>(std::move(parsed)), QLocale::system(), stdout, stderr);
+}

@@ -1,0 +1,116 @@
+// larkpost-render run as a process, the way scripts use it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProcessRun render(const QStringList& arguments, const QByteArray& input = {},
+           const QString& locale = QStringLiteral("C.UTF-8"))
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(LARKPOST_RENDER_PATH), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class RenderProcess : public ::testing::Test {
+protected:
+    QString writeTemplate(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("template.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(RenderProcess, RendersAUtf8TemplateWithTheAmountRules)
+{
+    const QString path = writeTemplate("$cw01$様\r\n合計[$cw03$+$cw04$]円（$cw05$）\r\n$cw06$ $cw07$");
+    const QStringList fields = {"--cw01", "山田", "--cw03", "1500", "--cw04", "800.5", "--cw06", "10000",
+                                "--cw07", "abc"};
+
+    const ProcessRun run = render(fields + QStringList{path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "山田様\n合計2,301円（2,301）\n10,000 abc\n");
+    EXPECT_TRUE(run.err.isEmpty());
+
+    const ProcessRun rawRun = render(QStringList{"--raw"} + fields + QStringList{path});
+    EXPECT_EQ(rawRun.exitCode, 0);
+    EXPECT_EQ(rawRun.out.toStdString(), "山田様\n合計2,300円（$cw05$）\n10000 abc\n");
+}
+
+TEST_F(RenderProcess, ReadsACodePage932Template)
+{
+    // "ー[1+2]円" CR LF "$cw02$": the second byte of "ー" is the code of "[".
+    const QString path = writeTemplate("\x81\x5b[1+2]\x89\x7e\r\n$cw02$");
+    const ProcessRun run = render({"--cw02", "壺", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "ー3円\n壺\n");
+}
+
+TEST_F(RenderProcess, ReadsStandardInput)
+{
+    const ProcessRun run = render({"--cw01=x", "-"}, "[2*3] $cw01$\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "6 x\n");
+}
+
+TEST_F(RenderProcess, FollowsTheLocaleOfTheEnvironment)
+{
+    const ProcessRun run = render({"--cw03", "1.500,5", "-"}, "[1000*1000] $cw03$", QStringLiteral("de_DE.UTF-8"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(), "1.000.000 1.501\n");
+}
+
+TEST_F(RenderProcess, BadUsageGivesOneLineAndExitCodeTwo)
+{
+    const QString path = writeTemplate("x");
+    const QStringList cases[] = {
+        {"--cw11", "x", path},
+        {"--bold", path},
+        {path, "--cw01"},
+        {"--cw01", "x"},
+        {path, path},
+    };
+    for (const QStringList& arguments : cases) {
+        const ProcessRun run = render(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith('\n'));
+    }
+}
+
+TEST_F(RenderProcess, AnUnreadableTemplateIsNamedAndGivesExitCodeOne)
+{
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    for (const QString& path : {missing, dir.path()}) {
+        const ProcessRun run = render({path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(path.toUtf8())) << run.err.toStdString();
+    }
+}
