@@ -40,7 +40,7 @@ public:
 
     const QString& path() const { return m_path; }
 
-    QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    QString readString(QStringView section, QStringView key, QStringView defaultValue = {}) const;
     // Decimal; hexadecimal after "$", or after "0x"/"0X" in a text of more than
     // two characters. A text that does not convert gives the default.
     int readInteger(QStringView section, QStringView key, int defaultValue) const;

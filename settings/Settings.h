@@ -23,6 +23,8 @@ struct WindowPlacement {
     int left = 0;
     int width = 760;
     int height = 468;
+
+    bool operator==(const WindowPlacement&) const = default;
 };
 
 using HighlightColours = std::array<TColor, FieldCount>;    // index 0 is field 1
@@ -39,6 +41,8 @@ struct SettingsValues {
     QString lastOpen;                      // the program's own path when not stored
     SavedStrings savedStrings;
     CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+
+    bool operator==(const SettingsValues&) const = default;
 };
 
 // The colour keys in reading order: "Def", then "cw01".."cw10".

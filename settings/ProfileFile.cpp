@@ -1,0 +1,224 @@
+#include "ProfileFile.h"
+
+#include "Cp932.h"
+#include "FileIo.h"
+#include "ProfileValues.h"
+
+#include <QFileInfo>
+
+namespace larkpost {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Only spaces and tabs: an ideographic space belongs to the value.
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString folded(QStringView name)
+{
+    return trimBlanks(name).toString().toCaseFolded();
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<QStringView> sectionName(QStringView line)
+{
+    const QStringView trimmed = trimBlanks(line);
+    if (!trimmed.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return trimBlanks(trimmed.sliced(1, close - 1));
+}
+
+// The position of "=" in a key line; -1 for blank lines, comments and lines
+// without "=".
+qsizetype keyLineEquals(QStringView line)
+{
+    const QStringView trimmed = trimBlanks(line);
+    if (trimmed.isEmpty() || trimmed.startsWith(u';'))
+        return -1;
+    return line.indexOf(u'=');
+}
+
+// A line break inside a value would end the line and start another, possibly
+// a section of its own; it is stored as a blank.
+QString withoutLineBreaks(QStringView value)
+{
+    QString text = value.toString();
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(QString path)
+    : m_path(std::move(path))
+{
+    m_sections.emplace_back();   // the lines before the first section
+    if (!QFileInfo::exists(m_path))
+        return;
+    const auto bytes = readFileBytes(m_path, &m_loadError);
+    if (!bytes) {
+        m_loadFailed = true;
+        return;
+    }
+    DecodedText decoded = decodeFileBytes(*bytes, /*acceptUtf8WithoutBom=*/false);
+    m_encoding = decoded.encoding;
+    parse(decoded.text);
+}
+
+void ProfileFile::parse(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.sliced(start, end - start);
+        start = end;
+        if (start < text.size())
+            start += text.sliced(start).startsWith(u"\r\n") ? 2 : 1;
+
+        if (const auto name = sectionName(line)) {
+            Section section;
+            section.lines.push_back({line.toString(), -1});
+            m_sections.push_back(std::move(section));
+            // Of sections with the same name the first one counts.
+            const QString key = name->toString().toCaseFolded();
+            if (!m_sectionIndex.contains(key))
+                m_sectionIndex.insert(key, qsizetype(m_sections.size() - 1));
+            continue;
+        }
+        Section& section = m_sections.back();
+        const qsizetype equals = keyLineEquals(line);
+        if (equals >= 0) {
+            const QString key = folded(line.first(equals));
+            // Of duplicate keys the first one counts.
+            if (!key.isEmpty() && !section.keys.contains(key))
+                section.keys.insert(key, qsizetype(section.lines.size()));
+        }
+        section.lines.push_back({line.toString(), equals});
+    }
+}
+
+const ProfileFile::Section* ProfileFile::findSection(QStringView name) const
+{
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[std::size_t(*it)];
+}
+
+const ProfileFile::Line* ProfileFile::findKey(QStringView section, QStringView key) const
+{
+    const Section* found = findSection(section);
+    if (!found)
+        return nullptr;
+    const auto it = found->keys.constFind(folded(key));
+    return it == found->keys.cend() ? nullptr : &found->lines[std::size_t(*it)];
+}
+
+QString ProfileFile::readString(QStringView section, QStringView key, QStringView defaultValue) const
+{
+    const Line* line = findKey(section, key);
+    if (!line)
+        return defaultValue.toString();
+    QStringView value = trimBlanks(QStringView(line->text).sliced(line->equalsAt + 1));
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return cp932::leftBytes(value, MaxValueBytes).toString();
+}
+
+int ProfileFile::readInteger(QStringView section, QStringView key, int defaultValue) const
+{
+    // A missing key reads as the empty text, which does not convert either.
+    return profileIntegerFromText(readString(section, key)).value_or(defaultValue);
+}
+
+QStringList ProfileFile::keyNames(QStringView section) const
+{
+    QStringList names;
+    if (const Section* found = findSection(section)) {
+        for (const Line& line : found->lines) {
+            if (line.equalsAt >= 0)
+                names.append(trimBlanks(QStringView(line.text).first(line.equalsAt)).toString());
+        }
+    }
+    return names;
+}
+
+ProfileFile::Section& ProfileFile::sectionForWriting(QStringView name)
+{
+    const QString key = folded(name);
+    if (const auto it = m_sectionIndex.constFind(key); it != m_sectionIndex.cend())
+        return m_sections[std::size_t(*it)];
+    Section section;
+    section.lines.push_back({u'[' + name.toString() + u']', -1});
+    m_sections.push_back(std::move(section));
+    m_sectionIndex.insert(key, qsizetype(m_sections.size() - 1));
+    return m_sections.back();
+}
+
+void ProfileFile::writeString(QStringView section, QStringView key, QStringView value)
+{
+    Section& target = sectionForWriting(section);
+    const QString text = withoutLineBreaks(value);
+    const QString foldedKey = folded(key);
+    if (const auto it = target.keys.constFind(foldedKey); it != target.keys.cend()) {
+        Line& line = target.lines[std::size_t(*it)];
+        line.text = line.text.first(line.equalsAt + 1) + text;
+        return;
+    }
+    // A new key goes after the section's last non-blank line, so that the
+    // blank lines between sections stay where they are. Only blank lines
+    // follow it, so the indices of the keys already there do not move.
+    auto at = target.lines.end();
+    while (at - 1 != target.lines.begin() && trimBlanks((at - 1)->text).isEmpty())
+        --at;
+    const auto index = qsizetype(at - target.lines.begin());
+    target.lines.insert(at, {key.toString() + u'=' + text, key.size()});
+    target.keys.insert(foldedKey, index);
+}
+
+void ProfileFile::writeInteger(QStringView section, QStringView key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+QString ProfileFile::text() const
+{
+    QString text;
+    for (const Section& section : m_sections) {
+        for (const Line& line : section.lines) {
+            text += line.text;
+            text += QLatin1String("\r\n");
+        }
+    }
+    return text;
+}
+
+bool ProfileFile::save(QString* error) const
+{
+    if (m_loadFailed) {
+        // Writing now would replace the keys that could not be read.
+        if (error)
+            *error = m_loadError;
+        return false;
+    }
+    const EncodedText encoded = encodeText(text(), m_encoding);
+    return writeFileAtomically(m_path, encoded.bytes, error);
+}
+
+} // namespace larkpost

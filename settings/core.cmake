@@ -1,0 +1,25 @@
+# The settings file: the profile file format, value conversions, where the file
+# lives, and the reading and writing of the settings values (QtCore only).
+add_library(larkpost_settings_core STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileValues.h
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileValues.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.h
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp)
+target_include_directories(larkpost_settings_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_platform_core larkpost_reply)
+
+if(LARKPOST_BUILD_TESTS)
+    larkpost_add_test(NAME settings_core_tests
+        SOURCES
+            ${CMAKE_CURRENT_LIST_DIR}/tests/ProfileFileTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/ProfileValuesTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsLocationTest.cpp
+        LIBS larkpost_settings_core)
+    target_compile_definitions(settings_core_tests PRIVATE
+        LARKPOST_SETTINGS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")
+endif()

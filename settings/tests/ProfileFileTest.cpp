@@ -1,0 +1,211 @@
+#include "Cp932.h"
+#include "ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace larkpost;
+
+namespace {
+
+// A hand-edited file with what such files hold: comments, blank lines, blanks
+// around names and values, quotes, duplicates and lines that are no keys.
+const char* const HandEdited =
+    "; settings of Larkpost\r\n"
+    "lead=before any section\r\n"
+    "[ Window ]\r\n"
+    "  Top = 12  \r\n"
+    "Left=\"  quoted  \"\r\n"
+    "Width='7'\r\n"
+    "Height=\"unbalanced\r\n"
+    "State\r\n"
+    "Dup=first\r\n"
+    "Dup=second\r\n"
+    "\r\n"
+    "[SetText]\r\n"
+    "LABEL1=\t落札者名　\r\n"
+    "Empty=\r\n"
+    "[window]\r\n"
+    "Extra=in a second section of the same name\r\n";
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath("larkpost.ini"); }
+
+    void put(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void putText(const QString& text) const { put(*cp932::encode(text)); }
+
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ProfileFileTest, ReadsWhatWindowsReads)
+{
+    putText(QString::fromUtf8(HandEdited));
+    const ProfileFile file(path());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"window", "TOP", "12"},                 // names without case and blanks
+        {"Window", "Left", "  quoted  "},        // one pair of quotes goes, the blanks inside stay
+        {"Window", "Width", "7"},
+        {"Window", "Height", "\"unbalanced"},
+        {"Window", "State", "default"},          // a line without "=" is no key
+        {"Window", "Dup", "first"},
+        {"Window", "Extra", "default"},          // only the first section of a name counts
+        {"Window", "lead", "default"},
+        {"", "lead", "default"},
+        {"SetText", "Label1", "落札者名　"},       // tabs go, an ideographic space stays
+        {"SetText", "Empty", ""},
+        {"Missing", "Top", "default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(file.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), u"default"_qs),
+                  QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(file.readInteger(u"Window", u"Width", -1), 7);
+    EXPECT_EQ(file.readInteger(u"Window", u"Left", -1), -1);
+    EXPECT_EQ(file.keyNames(u"WINDOW"), QStringList({u"Top"_qs, u"Left"_qs, u"Width"_qs, u"Height"_qs,
+                                                      u"Dup"_qs, u"Dup"_qs}));
+}
+
+TEST_F(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
+{
+    putText(QString::fromUtf8(HandEdited));
+    ProfileFile file(path());
+    file.writeInteger(u"WINDOW", u"top", 5);                 // in its line, spelling kept
+    file.writeString(u"Window", u"Dup", u"changed");         // the first of the duplicates
+    file.writeString(u"Window", u"Right", u"30");            // after the last line of the section
+    file.writeString(u"SetText", u"Label2", u"商品名");
+    file.writeString(u"Dir", u"LastOpen", u"/t/a.txt");      // a new section at the end
+    file.writeString(u"Dir", u"Next", u"line\r\n[Window]");  // a line break cannot start a line
+    ASSERT_TRUE(file.save());
+
+    EXPECT_EQ(bytes(), *cp932::encode(QString::fromUtf8(
+                           "; settings of Larkpost\r\n"
+                           "lead=before any section\r\n"
+                           "[ Window ]\r\n"
+                           "  Top =5\r\n"
+                           "Left=\"  quoted  \"\r\n"
+                           "Width='7'\r\n"
+                           "Height=\"unbalanced\r\n"
+                           "State\r\n"
+                           "Dup=changed\r\n"
+                           "Dup=second\r\n"
+                           "Right=30\r\n"
+                           "\r\n"
+                           "[SetText]\r\n"
+                           "LABEL1=\t落札者名　\r\n"
+                           "Empty=\r\n"
+                           "Label2=商品名\r\n"
+                           "[window]\r\n"
+                           "Extra=in a second section of the same name\r\n"
+                           "[Dir]\r\n"
+                           "LastOpen=/t/a.txt\r\n"
+                           "Next=line  [Window]\r\n")));
+}
+
+TEST_F(ProfileFileTest, NewSectionAfterALastLineWithoutLineBreak)
+{
+    put("[A]\nx=1");
+    ProfileFile file(path());
+    file.writeString(u"B", u"y", u"2");
+    file.writeString(u"A", u"z", u"3");
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(bytes(), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n");
+}
+
+TEST_F(ProfileFileTest, MissingFileIsCreated)
+{
+    ProfileFile file(path());
+    EXPECT_EQ(file.readString(u"A", u"x", u"d"), u"d");
+    file.writeString(u"A", u"x", u"1");
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(bytes(), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(ProfileFileTest, ValuesAreReadUpTo2047Bytes)
+{
+    const QString ascii(3000, u'a');
+    const QString japanese(3000, u'字');
+    putText(QStringLiteral("[A]\r\nascii=") + ascii + QStringLiteral("\r\njapanese=") + japanese
+            + QStringLiteral("\r\nmixed=a") + japanese + QStringLiteral("\r\n"));
+    const ProfileFile file(path());
+    EXPECT_EQ(file.readString(u"A", u"ascii", {}), ascii.left(2047));
+    EXPECT_EQ(file.readString(u"A", u"japanese", {}), japanese.left(1023));
+    EXPECT_EQ(file.readString(u"A", u"mixed", {}), QLatin1Char('a') + japanese.left(1023));
+}
+
+TEST_F(ProfileFileTest, TenMegabyteValueReadsItsStart)
+{
+    QByteArray big = "[A]\r\nbig=";
+    big += QByteArray(10 * 1024 * 1024, 'v');
+    big += "\r\nafter=1\r\n";
+    put(big);
+    const ProfileFile file(path());
+    EXPECT_EQ(file.readString(u"A", u"big", {}), QString(2047, u'v'));
+    EXPECT_EQ(file.readInteger(u"A", u"after", 0), 1);
+}
+
+TEST_F(ProfileFileTest, EncodingIsKeptUnlessAValueDoesNotFit)
+{
+    // Code page 932 stays code page 932, undecodable bytes included.
+    const QByteArray cp932File = "[A]\r\nodd=\x81\x20\xFF\r\n";
+    put(cp932File);
+    {
+        ProfileFile file(path());
+        file.writeString(u"A", u"x", u"日本");
+        ASSERT_TRUE(file.save());
+    }
+    EXPECT_EQ(bytes(), cp932File + *cp932::encode(u"x=日本\r\n"));
+
+    // A value code page 932 cannot hold turns the whole file into UTF-8.
+    const QString emoji = QString::fromUtf8("😀 €");
+    {
+        ProfileFile file(path());
+        file.writeString(u"A", u"y", emoji);
+        ASSERT_TRUE(file.save());
+    }
+    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF[A]\r\n"));
+    {
+        ProfileFile file(path());
+        EXPECT_EQ(file.readString(u"A", u"y", {}), emoji);
+        EXPECT_EQ(file.readString(u"A", u"x", {}), u"日本");
+        file.writeString(u"A", u"y", u"plain");   // and UTF-8 it stays
+        ASSERT_TRUE(file.save());
+    }
+    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF"));
+    // Only a byte order mark makes a settings file UTF-8.
+    put("[A]\r\nx=\xC3\xA9\r\n");
+    EXPECT_EQ(ProfileFile(path()).readString(u"A", u"x", {}), u"ﾃｩ");
+}
+
+TEST_F(ProfileFileTest, FileThatCannotBeReadIsNotSavedOver)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("larkpost.ini"));   // a folder where the file should be
+    ProfileFile file(path());
+    EXPECT_EQ(file.readString(u"A", u"x", u"d"), u"d");
+    file.writeString(u"A", u"x", u"1");
+    QString error;
+    EXPECT_FALSE(file.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
