@@ -6,15 +6,24 @@
 #include "ReplyRenderer.h"
 #include "TMathsParser.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
+
+// CPU time of this thread: on a machine shared with other work, wall-clock time
+// would grow with every preemption a longer run suffers.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 QString generateTemplate(qsizetype utf8Bytes)
 {
@@ -45,7 +54,8 @@ larkpost::FieldTexts sampleFields()
     return values;
 }
 
-// The best of three renderings, in milliseconds.
+// The best of five renderings after one to warm up, in CPU milliseconds: the
+// first rendering of a size also pays for the memory it takes from the system.
 double renderMilliseconds(const QString& templateText)
 {
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
@@ -54,15 +64,49 @@ double renderMilliseconds(const QString& templateText)
     larkpost::configureReplyEvaluator(parser);
 
     double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
+    for (int round = 0; round < 6; ++round) {
+        const double start = threadCpuMilliseconds();
         const larkpost::RenderResult result = larkpost::renderReply(templateText, values, parser, locale);
-        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (round > 0)
+            best = std::min(best, threadCpuMilliseconds() - start);
         if (result.reply.isEmpty())
             std::puts("render: empty reply");
     }
     return best;
+}
+
+// One rendering, in CPU milliseconds.
+double renderOnce(const QString& templateText, const larkpost::FieldTexts& values)
+{
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    TMathsParser parser(larkpost::evaluatorDecimalSeparator(locale));
+    larkpost::configureReplyEvaluator(parser);
+    const double start = threadCpuMilliseconds();
+    larkpost::renderReply(templateText, values, parser, locale);
+    return threadCpuMilliseconds() - start;
+}
+
+// Inputs that a rendering by repeated search and replace would take quadratic
+// time on; each should take time in proportion to its size.
+void runWorstCases()
+{
+    constexpr int kCount = 100'000;
+    larkpost::FieldTexts plain;
+    plain[0] = QStringLiteral("x");
+    larkpost::FieldTexts manyPlaceholders;
+    manyPlaceholders[0] = QStringLiteral("$cw02$").repeated(kCount);
+    manyPlaceholders[1] = QStringLiteral("y");
+    larkpost::FieldTexts megabyte;
+    megabyte[0] = QString(512 * 1024, u'あ');   // 1 MB as UTF-16
+
+    std::printf("render 100,000 \"[\" without \"]\": %.1f ms (CPU)\n",
+                renderOnce(QString(kCount, u'[') + QStringLiteral("$cw01$"), plain));
+    std::printf("render 100,000 failing spans: %.1f ms (CPU)\n",
+                renderOnce(QStringLiteral("[$cw01$]").repeated(kCount), plain));
+    std::printf("render a value of 100,000 placeholders, used 10 times: %.1f ms (CPU)\n",
+                renderOnce(QStringLiteral("$cw01$").repeated(10), manyPlaceholders));
+    std::printf("render a 1 MB value, used 20 times: %.1f ms (CPU)\n",
+                renderOnce(QStringLiteral("$cw01$\n").repeated(20), megabyte));
 }
 
 } // namespace
@@ -70,8 +114,9 @@ double renderMilliseconds(const QString& templateText)
 void runRenderBench()
 {
     const double small = renderMilliseconds(generateTemplate(2 * kMegabyte));
-    std::printf("render 2MB: %.1f ms\n", small);
+    std::printf("render 2MB: %.1f ms (CPU)\n", small);
     const double large = renderMilliseconds(generateTemplate(20 * kMegabyte));
-    std::printf("render 20MB: %.1f ms, %.1f MB/s, growth %.2fx\n", large, 20.0 / (large / 1000.0),
+    std::printf("render 20MB: %.1f ms (CPU), %.1f MB/s, growth %.2fx\n", large, 20.0 / (large / 1000.0),
                 large / small);
+    runWorstCases();
 }

@@ -8,16 +8,16 @@ render="${1:-${LARKPOST_RENDER:-build/cli/larkpost-render}}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-awk 'BEGIN {
-    line = "ご落札ありがとうございます。$cw01$ 様、商品「$cw02$」の代金は $cw03$ 円です。"
-    span = "お振込み合計は [$cw03$+$cw04$] 円（$cw05$ 円）です。"
-    while (bytes < 20 * 1024 * 1024) {
-        n++
-        text = (n % 50 == 0) ? span : line
-        printf "%s\r\n", text
-        bytes += length(text) + 2
-    }
-}' | iconv -f UTF-8 -t CP932 > "$work/template.txt"
+# A block of 50 lines (the last with the span), repeated up to 20 MB.
+{
+    for _ in $(seq 49); do
+        printf '%s\r\n' 'ご落札ありがとうございます。$cw01$ 様、商品「$cw02$」の代金は $cw03$ 円です。'
+    done
+    printf '%s\r\n' 'お振込み合計は [$cw03$+$cw04$] 円（$cw05$ 円）です。'
+} | iconv -f UTF-8 -t CP932 > "$work/block.txt"
+block_size=$(stat -c %s "$work/block.txt")
+blocks=$(( (20 * 1024 * 1024 + block_size - 1) / block_size ))
+perl -0777 -ne "print \$_ x $blocks" "$work/block.txt" > "$work/template.txt"
 
 values=("山田太郎" "青い壺（中古）" "1500" "800" "2,300" "赤" "青" "黄" "緑" "白")
 render_args=()
@@ -36,8 +36,8 @@ cpu_seconds() {   # runs "$@" with output discarded, prints user+sys seconds
 }
 
 size=$(stat -c %s "$work/template.txt")
-render_cpu=$(LC_ALL=ja_JP.UTF-8 cpu_seconds "$render" "${render_args[@]}" "$work/template.txt")
-sed_cpu=$(LC_ALL=C cpu_seconds sed "${sed_args[@]}" "$work/template.txt")
+render_cpu=$(cpu_seconds env LC_ALL=ja_JP.UTF-8 "$render" "${render_args[@]}" "$work/template.txt")
+sed_cpu=$(cpu_seconds env LC_ALL=C sed "${sed_args[@]}" "$work/template.txt")
 echo "template: $((size / 1024 / 1024)) MB, code page 932"
 echo "larkpost-render: ${render_cpu} s CPU"
 echo "sed (10 substitutions): ${sed_cpu} s CPU"
