@@ -19,14 +19,27 @@ bool isAscii(QByteArrayView bytes)
 }
 
 // The bytes as UTF-8, or nothing when they are not valid UTF-8 (an incomplete
-// sequence at the end included).
+// sequence at the end included). Decoded in pieces, so that a code page 932
+// file is given up on at its first non-ASCII character instead of at its end.
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
+    constexpr qsizetype PieceSize = 64 * 1024;
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    QString text;
+    text.reserve(bytes.size());
+    while (!bytes.isEmpty()) {
+        qsizetype end = std::min(PieceSize, bytes.size());
+        // A piece ends before the start of a character, never inside one.
+        while (end < bytes.size() && end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        if (end == 0)
+            end = std::min(PieceSize, bytes.size());
+        text += decoder(bytes.first(end));
+        if (decoder.hasError())
+            return std::nullopt;
+        bytes = bytes.sliced(end);
+    }
     return text;
 }
 
@@ -60,20 +73,43 @@ EncodedText encodeText(QStringView text, TextEncoding preferred)
 
 QString toInternalLineBreaks(QStringView text)
 {
-    QString result = text.toString();
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(u'\r', u'\n');
+    if (!text.contains(u'\r'))
+        return text.toString();
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    char16_t* const begin = out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r') {
+            *out++ = u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            *out++ = c;
+        }
+    }
+    result.resize(out - begin);
     return result;
 }
 
 QString toFileLineBreaks(QStringView text)
 {
-    QString result = toInternalLineBreaks(text);
-    if (result.isEmpty())
-        return result;
-    if (!result.endsWith(u'\n'))
-        result += u'\n';
-    result.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    if (text.isEmpty())
+        return {};
+    const QString lines = toInternalLineBreaks(text);
+    const bool lastLineEnded = lines.endsWith(u'\n');
+    QString result(lines.size() + lines.count(u'\n') + (lastLineEnded ? 0 : 2), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    for (const QChar c : lines) {
+        if (c == u'\n')
+            *out++ = u'\r';
+        *out++ = c.unicode();
+    }
+    // The last line is followed by a line break too.
+    if (!lastLineEnded) {
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Everything the settings file holds, and the reading at start-up and the
-// writing at exit, in the order and with the defaults of the original program.
+// Everything the settings file holds, read when the main window is first
+// shown and written when it is destroyed, key by key in a fixed order.
 
 #include "ReplySheet.h"
 
