@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace larkpost {
 
 namespace {
@@ -24,6 +26,15 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint 
     label->move(place);
     label->adjustSize();
     return label;
+}
+
+// Places a label at its design place, moved left only as far as needed to keep
+// a long text (the address and notice are build settings) inside its parent.
+void keepInside(QWidget* label, QPoint place)
+{
+    constexpr int Margin = 8;
+    const int room = label->parentWidget()->width() - Margin - label->width();
+    label->move(std::max(Margin, std::min(place.x(), room)), place.y());
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -43,8 +54,8 @@ TURLLabel* addLink(Platform& platform, QWidget* parent, const char* name, const 
     font.setUnderline(true);
     link->setFont(font);
     link->setFontColor(colour);
-    link->move(place);
     link->adjustSize();
+    keepInside(link, place);
     return link;
 }
 
@@ -80,7 +91,8 @@ TAboutBox::TAboutBox(Platform& platform, QWidget* parent)
     productName->adjustSize();
 
     addLabel(panel, "Version", QStringLiteral(LARKPOST_VERSION_TEXT), {200, 22});
-    addLabel(panel, "Copyright", QStringLiteral(LARKPOST_LEGAL_NOTICE_TEXT), {57, 48});
+    keepInside(addLabel(panel, "Copyright", QStringLiteral(LARKPOST_LEGAL_NOTICE_TEXT), {57, 48}),
+               {57, 48});
     Comments = addLabel(panel, "Comments", QString(), {16, 96});
 
     MailLabel = addLink(platform, panel, "MailLabel", QStringLiteral(LARKPOST_MAIL_ADDRESS_TEXT),

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace larkpost {
@@ -77,6 +78,8 @@ TTextSetFrm::TTextSetFrm(QWidget* parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, ClientWidth, ClientHeight - ButtonPanelHeight);
+    // Narrow tabs, so that all ten fit side by side as in the window's design.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     for (int index = 1; index <= FieldCount; ++index)
         PageControl1->addTab(createPage(index), fieldName(index));
 
