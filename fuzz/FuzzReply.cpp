@@ -1,0 +1,138 @@
+// The reply engine: rendering of a template with ten value texts, compared with
+// a plain select-and-replace rendering that follows the program's rules step by
+// step on the whole text (slow, but obviously right).
+//
+// Input: the template, then up to ten value texts, each after a NUL byte; all
+// UTF-8.
+//
+// What must hold: the reply, whether the result view gets the focus, and where
+// its selection ends up are those of the plain rendering.
+
+#include "Amount.h"
+#include "ReplyRenderer.h"
+#include "ReplySheet.h"
+#include "TMathsParser.h"
+
+#include <QByteArray>
+#include <QList>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using namespace larkpost;
+
+// Every occurrence replaced, searching on behind the inserted text.
+bool replaceAll(QString& text, const QString& what, const QString& by)
+{
+    bool replaced = false;
+    qsizetype at = text.indexOf(what, 0);
+    while (at >= 0) {
+        text.replace(at, what.size(), by);
+        replaced = true;
+        at = text.indexOf(what, at + by.size());
+    }
+    return replaced;
+}
+
+std::optional<QString> compute(QString span, const FieldTexts& values, TMathsParser& parser,
+                               const QLocale& locale)
+{
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QString& value = values[std::size_t(index - 1)];
+        if (!value.isEmpty())
+            replaceAll(span, placeholder(index), value);
+    }
+    span.remove(u',');
+    try {
+        parser.SetExpression(span.toStdString());
+        const double value = parser.Value();
+        if (!(std::fabs(value) < 9223372036854775808.0))
+            return std::nullopt;
+        return FormatAmount(static_cast<std::int64_t>(value), locale);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+RenderResult plainRendering(const QString& templateText, const FieldTexts& values,
+                            TMathsParser& parser, const QLocale& locale)
+{
+    RenderResult result;
+    QString reply = templateLines(templateText);
+
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype a = reply.indexOf(u'[', start);
+        if (a < 0) {
+            result.selectionStart = 0;
+            result.selectionLength = 0;
+            break;
+        }
+        const qsizetype b = reply.indexOf(u']', a);
+        if (b < 0)
+            break;
+        result.focusResultView = true;
+        if (const auto number = compute(reply.sliced(a, b - a + 1), values, parser, locale)) {
+            reply.replace(a, b - a + 1, *number);
+            result.selectionStart = a + number->size();
+            result.selectionLength = 0;
+            start = a + 1;
+        } else {
+            result.selectionStart = a;
+            result.selectionLength = b - a + 1;
+            start = b + 1;
+        }
+    }
+
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QString& value = values[std::size_t(index - 1)];
+        if (value.isEmpty() || value == placeholder(index))
+            continue;
+        if (replaceAll(reply, placeholder(index), value))
+            result.focusResultView = true;
+        result.selectionStart = 0;
+        result.selectionLength = 0;
+    }
+    result.reply = reply;
+    return result;
+}
+
+TMathsParser& evaluator()
+{
+    static TMathsParser parser('.');
+    static const bool configured = (configureReplyEvaluator(parser), true);
+    (void)configured;
+    return parser;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QList<QByteArray> parts =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
+    const QString templateText = QString::fromUtf8(parts.value(0));
+    FieldTexts values;
+    for (qsizetype i = 1; i < parts.size() && i <= FieldCount; ++i)
+        values[std::size_t(i - 1)] = QString::fromUtf8(parts[i]);
+
+    static const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    const RenderResult rendered = renderReply(templateText, values, evaluator(), locale);
+    const RenderResult expected = plainRendering(templateText, values, evaluator(), locale);
+    if (rendered.reply != expected.reply || rendered.focusResultView != expected.focusResultView
+        || rendered.selectionStart != expected.selectionStart
+        || rendered.selectionLength != expected.selectionLength) {
+        std::fprintf(stderr, "rendered: %s (focus %d, selection %lld+%lld)\n"
+                             "expected: %s (focus %d, selection %lld+%lld)\n",
+                     qPrintable(rendered.reply), int(rendered.focusResultView),
+                     qlonglong(rendered.selectionStart), qlonglong(rendered.selectionLength),
+                     qPrintable(expected.reply), int(expected.focusResultView),
+                     qlonglong(expected.selectionStart), qlonglong(expected.selectionLength));
+        std::abort();
+    }
+    return 0;
+}
