@@ -41,7 +41,6 @@ trap 'rm -rf "$work"' EXIT
 artifacts="${LARKPOST_FUZZ_ARTIFACTS:-$PWD/$build_dir/fuzz-artifacts}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}"
 
 failed=()
 for target in "${targets[@]}"; do
