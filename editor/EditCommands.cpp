@@ -1,0 +1,94 @@
+#include "EditCommands.h"
+
+#include "ViewText.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace larkpost {
+namespace {
+
+void setEnabled(QObject* control, bool enabled)
+{
+    if (auto* widget = qobject_cast<QWidget*>(control))
+        widget->setEnabled(enabled);
+    else if (auto* action = qobject_cast<QAction*>(control))
+        action->setEnabled(enabled);
+}
+
+QTextEdit* textView(QWidget* control)
+{
+    return qobject_cast<QTextEdit*>(control);
+}
+
+} // namespace
+
+bool clipboardHoldsText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+void UpdateEditCommands(const EditCommands& commands, const QObject* sender, const QTextEdit& templateView)
+{
+    const bool canPaste = clipboardHoldsText();
+    setEnabled(commands.pasteButton, canPaste);
+    setEnabled(commands.pasteItem, canPaste);
+    if (!qobject_cast<const QTextEdit*>(sender))
+        return;
+    const bool hasSelection = templateView.textCursor().hasSelection();
+    for (QObject* control : {commands.cutButton, commands.cutItem, commands.copyButton, commands.copyItem})
+        setEnabled(control, hasSelection);
+}
+
+void cutSelection(QWidget* activeControl)
+{
+    QTextEdit* view = textView(activeControl);
+    if (!view || view->isReadOnly() || !view->textCursor().hasSelection())
+        return;
+    QTextCursor cursor = view->textCursor();
+    QGuiApplication::clipboard()->setText(selectedText(cursor));
+    cursor.removeSelectedText();   // the view's caret follows the edit
+}
+
+void copySelection(QWidget* activeControl)
+{
+    const QTextEdit* view = textView(activeControl);
+    if (!view || !view->textCursor().hasSelection())
+        return;
+    QGuiApplication::clipboard()->setText(selectedText(view->textCursor()));
+}
+
+bool pasteClipboard(QWidget* activeControl)
+{
+    QTextEdit* view = textView(activeControl);
+    if (!view || view->isReadOnly() || !clipboardHoldsText())
+        return false;
+    view->insertPlainText(QGuiApplication::clipboard()->text());
+    return true;
+}
+
+void copyAll(const QTextEdit& resultView)
+{
+    QString reply = plainText(*resultView.document());
+    if (!reply.isEmpty() && !reply.endsWith(QLatin1Char('\n')))
+        reply += QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(reply);
+}
+
+void attachPopupMenu(QTextEdit& view, QMenu& menu)
+{
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&view, &QWidget::customContextMenuRequested, &menu,
+                     [&view, &menu](const QPoint& position) {
+                         menu.popup(view.viewport()->mapToGlobal(position));
+                     });
+}
+
+} // namespace larkpost

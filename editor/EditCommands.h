@@ -1,0 +1,51 @@
+#pragma once
+// The clipboard commands of the template editor: Cut, Copy and Paste (each one
+// command behind its toolbar button and its pop-up menu item), their enabled
+// states, the pop-up menu of the template view, and copying the whole reply.
+// All clipboard traffic is plain text.
+
+class QAction;
+class QMenu;
+class QObject;
+class QTextEdit;
+class QWidget;
+
+namespace larkpost {
+
+// The controls whose enabled state follows the selection and the clipboard.
+// Each is a QWidget or a QAction; a null entry is skipped.
+struct EditCommands {
+    QObject* cutButton = nullptr;
+    QObject* copyButton = nullptr;
+    QObject* pasteButton = nullptr;
+    QObject* cutItem = nullptr;
+    QObject* copyItem = nullptr;
+    QObject* pasteItem = nullptr;
+};
+
+bool clipboardHoldsText();
+
+// Paste follows the clipboard. Only when the update comes from a text view
+// (sender) do Cut and Copy follow the template view's selection; an update from
+// the pop-up menu leaves them as they are.
+void UpdateEditCommands(const EditCommands& commands, const QObject* sender, const QTextEdit& templateView);
+
+// The commands act on the window's active control when it is a text view and
+// do nothing otherwise. Cut and Copy with nothing selected leave the clipboard
+// alone.
+void cutSelection(QWidget* activeControl);
+void copySelection(QWidget* activeControl);
+
+// The clipboard's text replaces the selection, without formatting; the caret
+// ends behind it. True when something was pasted: the caller then runs the
+// highlighting pass.
+bool pasteClipboard(QWidget* activeControl);
+
+// Every line of the reply followed by a line break, on the clipboard. An empty
+// last line is not counted; an empty reply gives an empty text.
+void copyAll(const QTextEdit& resultView);
+
+// Makes the menu the view's right-click menu.
+void attachPopupMenu(QTextEdit& view, QMenu& menu);
+
+} // namespace larkpost

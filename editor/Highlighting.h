@@ -1,0 +1,46 @@
+#pragma once
+// Every placeholder of the template in its field's highlight colour, all other
+// text in the default text colour; and the typing colour between passes.
+
+#include "ReplySheet.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <vector>
+
+class QTextEdit;
+
+namespace larkpost {
+
+// The colours the main window keeps for the template view.
+struct TemplateColours {
+    TColor defaultText = DefaultTextColour;
+    std::array<TColor, FieldCount> fields{};   // index 0 is field 1
+
+    static TemplateColours defaults();
+    TColor field(int index) const { return fields[static_cast<std::size_t>(index - 1)]; }
+};
+
+// Where the placeholder stands in the text. The Latin letters a-z and A-Z match
+// either case (nothing else is folded), and each search goes on behind the
+// previous occurrence, so occurrences never overlap: in "$cw01$cw01$" only the
+// first six characters are one.
+std::vector<qsizetype> findPlaceholder(QStringView text, QStringView placeholder);
+
+// Colours every occurrence of the placeholder in the view; returns how many.
+// The view's caret and scroll position stay where they are.
+int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor colour);
+
+// The highlighting pass over the whole template. Afterwards the same line is at
+// the top of the view, the caret stands at the start of the old selection (the
+// selection itself is gone), the view has the focus, and the modified flag is
+// what it was.
+void HighlightTemplate(QTextEdit& view, const TemplateColours& colours);
+
+// With nothing selected, text typed at the caret takes the default text colour,
+// so that typing behind a coloured placeholder does not continue its colour.
+// Sets the typing colour only; the document does not change.
+void applyTypingColour(QTextEdit& view, TColor defaultText);
+
+} // namespace larkpost

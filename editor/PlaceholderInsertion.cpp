@@ -1,0 +1,61 @@
+#include "PlaceholderInsertion.h"
+
+#include "Colours.h"
+#include "Highlighting.h"
+
+#include <QAbstractButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace larkpost {
+
+void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonName, int tag,
+                       const TemplateColours& colours)
+{
+    const QString name = buttonName.left(4);
+    if (!window.findChild<QObject*>(name))
+        return;
+    // The tag names the field; a button outside the ten keeps the default colour.
+    const TColor colour = (tag >= 1 && tag <= FieldCount) ? colours.field(tag) : colours.defaultText;
+
+    view.setFocus();
+    QTextCursor cursor = view.textCursor();
+    QTextCharFormat format = cursor.charFormat();
+    format.setForeground(toQColor(colour, view.palette()));
+    // The edit moves the view's own caret behind the placeholder, and the view
+    // reports the change once the edit is complete; handing it this cursor would
+    // drop the typing colour that its selection-change handling sets.
+    cursor.insertText(QLatin1Char('$') + name + QLatin1Char('$'), format);
+    view.ensureCursorVisible();
+    view.setFocus();
+}
+
+bool isActiveControl(const QWidget& window, const QWidget& view)
+{
+    return window.focusWidget() == &view;
+}
+
+bool clickInsertButton(QWidget& window, int index)
+{
+    auto* button = window.findChild<QAbstractButton*>(fieldName(index) + QStringLiteral("Btn"));
+    if (!button)
+        return false;
+    button->click();
+    return true;
+}
+
+void clickInsertButtonForKey(QWidget& window, const QWidget& view, int key)
+{
+    if (key < Qt::Key_F1 || key > Qt::Key_F9 || !isActiveControl(window, view))
+        return;
+    clickInsertButton(window, key - Qt::Key_F1 + 1);
+}
+
+void typeTab(QTextEdit& view)
+{
+    QTextCursor cursor = view.textCursor();
+    cursor.insertText(QStringLiteral("\t"));   // the view's caret follows, as above
+    view.ensureCursorVisible();
+}
+
+} // namespace larkpost

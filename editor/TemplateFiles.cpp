@@ -1,0 +1,152 @@
+#include "TemplateFiles.h"
+
+#include "ViewText.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace larkpost {
+namespace {
+
+QString openFailedMessage() { return QStringLiteral("ファイルを開けませんでした。"); }
+QString saveFailedMessage() { return QStringLiteral("ファイルを保存出来ませんでした。"); }
+
+} // namespace
+
+QString untitledTemplateName()
+{
+    return QStringLiteral("無題.txt");
+}
+
+QString saveChangesQuestion(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return untitledTemplateName() + QStringLiteral("への変更を保存しますか？");
+    // A Qt message box breaks the line at a single "\n".
+    return namePart(fileName) + QStringLiteral("は変更されています。\n保存しますか？");
+}
+
+TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
+                             QString& currentFileName, const QString& lastOpenPath,
+                             std::function<void()> highlightTemplate)
+    : platform_(platform),
+      dialogParent_(dialogParent),
+      view_(view),
+      currentFileName_(currentFileName),
+      lastOpenPath_(lastOpenPath),
+      highlightTemplate_(std::move(highlightTemplate))
+{
+    openDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+    saveDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
+    saveDialog_.defaultExt = QStringLiteral("txt");
+    saveDialog_.confirmOverwrite = true;
+}
+
+TextWriteResult TemplateFiles::writeTemplate(const QString& path) const
+{
+    return writeTextFile(path, plainText(*view_.document()), encoding_);
+}
+
+void TemplateFiles::emptyTemplate()
+{
+    view_.clear();
+    view_.document()->setModified(false);
+    currentFileName_.clear();
+    encoding_ = TextEncoding::Cp932;
+}
+
+bool TemplateFiles::saveAndEmpty(const QString& path)
+{
+    const TextWriteResult written = writeTemplate(path);
+    if (!written.ok) {
+        // Not one of the file commands' own failures: reported as such, and the
+        // operation that asked does not take place.
+        platform_.showError(dialogParent_, written.error);
+        return false;
+    }
+    emptyTemplate();
+    return true;
+}
+
+bool TemplateFiles::QuerySaveChanges()
+{
+    if (!view_.document()->isModified())
+        return true;
+    switch (platform_.confirm(dialogParent_, saveChangesQuestion(currentFileName_))) {
+    case Answer::Cancel:
+        return false;
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        break;
+    }
+    if (!currentFileName_.isEmpty())
+        return saveAndEmpty(currentFileName_);
+
+    // The chosen name is not remembered: the template ends up untitled.
+    saveDialog_.fileName = untitledTemplateName();
+    const std::optional<QString> chosen = platform_.getSaveFileName(dialogParent_, saveDialog_);
+    return chosen && saveAndEmpty(*chosen);
+}
+
+void TemplateFiles::newTemplate()
+{
+    if (QuerySaveChanges())
+        emptyTemplate();
+}
+
+void TemplateFiles::openTemplate()
+{
+    if (!QuerySaveChanges())
+        return;
+    if (!lastOpenPath_.isEmpty())
+        openDialog_.initialDir = folderPart(lastOpenPath_);
+    if (!currentFileName_.isEmpty())
+        openDialog_.initialDir = folderPart(currentFileName_);
+    const std::optional<QString> chosen = platform_.getOpenFileName(dialogParent_, openDialog_);
+    if (!chosen)
+        return;
+
+    TextReadResult read;
+    {
+        const UpdateBracket bracket(view_);
+        view_.clear();
+        view_.document()->setModified(false);
+        read = readTextFile(*chosen);
+        if (read.ok) {
+            view_.setPlainText(read.text);
+            highlightTemplate_();
+            view_.document()->setModified(false);
+        }
+    }
+    if (!read.ok) {
+        // The template stays empty; the file name keeps naming the last good file.
+        platform_.showError(dialogParent_, openFailedMessage());
+        return;
+    }
+    currentFileName_ = *chosen;
+    encoding_ = read.encoding;
+}
+
+void TemplateFiles::saveTemplate()
+{
+    if (!currentFileName_.isEmpty()) {
+        saveDialog_.initialDir = folderPart(currentFileName_);
+        saveDialog_.fileName = namePart(currentFileName_);
+    } else {
+        saveDialog_.fileName = untitledTemplateName();
+    }
+    const std::optional<QString> chosen = platform_.getSaveFileName(dialogParent_, saveDialog_);
+    if (!chosen)
+        return;
+    const TextWriteResult written = writeTemplate(*chosen);
+    if (!written.ok) {
+        platform_.showError(dialogParent_, saveFailedMessage());
+        return;
+    }
+    currentFileName_ = *chosen;
+    encoding_ = written.encoding;
+    view_.document()->setModified(false);
+}
+
+} // namespace larkpost

@@ -1,0 +1,62 @@
+#pragma once
+// The template's file commands: New, Open, Save, and the question whether
+// unsaved changes shall be saved first (also asked before the window closes).
+//
+// The window owns the state: the template view (its document's modified flag
+// says whether there are unsaved changes), the current template file name
+// (empty: untitled) and the last-open path of the settings file. This object
+// refers to them, keeps the two file dialogs' settings between uses, and
+// remembers the encoding the current template file was read in, so that a save
+// writes it back the same way.
+
+#include "FilePath.h"
+#include "Platform.h"
+#include "TextFile.h"
+
+#include <QString>
+#include <functional>
+
+class QTextEdit;
+class QWidget;
+
+namespace larkpost {
+
+QString untitledTemplateName();                      // "無題.txt"
+QString saveChangesQuestion(const QString& fileName); // for the current file name, or untitled
+
+class TemplateFiles {
+public:
+    // highlightTemplate runs the highlighting pass on the view after Open.
+    TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
+                  QString& currentFileName, const QString& lastOpenPath,
+                  std::function<void()> highlightTemplate);
+
+    // True: go ahead (nothing to save, saved, or the answer No). False: the
+    // asking operation must not happen (Cancel, a cancelled save dialog, or a
+    // failed save, which has been reported).
+    bool QuerySaveChanges();
+
+    void newTemplate();
+    void openTemplate();
+    void saveTemplate();
+
+    TextEncoding encoding() const { return encoding_; }
+
+private:
+    // Writes the template; on failure the error is in result.error.
+    TextWriteResult writeTemplate(const QString& path) const;
+    bool saveAndEmpty(const QString& path);
+    void emptyTemplate();
+
+    Platform& platform_;
+    QWidget* dialogParent_;
+    QTextEdit& view_;
+    QString& currentFileName_;
+    const QString& lastOpenPath_;
+    std::function<void()> highlightTemplate_;
+    TextEncoding encoding_ = TextEncoding::Cp932;
+    FileDialogSettings openDialog_;
+    FileDialogSettings saveDialog_;
+};
+
+} // namespace larkpost

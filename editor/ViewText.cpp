@@ -1,0 +1,41 @@
+#include "ViewText.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace larkpost {
+namespace {
+
+// A text document keeps its line breaks as paragraph separators.
+QString withLineFeeds(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+QString plainText(const QTextDocument& document)
+{
+    return withLineFeeds(document.toRawText());
+}
+
+QString selectedText(const QTextCursor& cursor)
+{
+    return withLineFeeds(cursor.selectedText());
+}
+
+UpdateBracket::UpdateBracket(QWidget& widget)
+    : widget_(widget), wasEnabled_(widget.updatesEnabled())
+{
+    widget_.setUpdatesEnabled(false);
+}
+
+UpdateBracket::~UpdateBracket()
+{
+    if (wasEnabled_)
+        widget_.setUpdatesEnabled(true);
+}
+
+} // namespace larkpost

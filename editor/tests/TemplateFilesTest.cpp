@@ -1,0 +1,305 @@
+#include "EditorWindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace larkpost {
+namespace {
+
+using Kind = ScriptedPlatform::CallKind;
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class TemplateFilesTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A template from a file, then edited.
+    void editedTemplateFrom(const QString& fileName)
+    {
+        writeBytes(fileName, "on disk\r\n");
+        window.currentFileName = fileName;
+        view.setPlainText(QStringLiteral("edited"));
+        view.document()->setModified(true);
+    }
+
+    void editedUntitledTemplate()
+    {
+        view.setPlainText(QStringLiteral("edited"));
+        view.document()->setModified(true);
+    }
+
+    void expectUnchanged(const QString& fileName) const
+    {
+        EXPECT_EQ(view.toPlainText(), QStringLiteral("edited"));
+        EXPECT_TRUE(view.document()->isModified());
+        EXPECT_EQ(window.currentFileName, fileName);
+    }
+
+    void expectEmptyAndUntitled() const
+    {
+        EXPECT_TRUE(view.toPlainText().isEmpty());
+        EXPECT_FALSE(view.document()->isModified());
+        EXPECT_TRUE(window.currentFileName.isEmpty());
+    }
+
+    QTemporaryDir dir;
+    EditorWindow window;
+    ScriptedPlatform& platform = window.platform;
+    TemplateFiles& files = *window.files;
+    QTextEdit& view = *window.RichEdit1;
+};
+
+TEST_F(TemplateFilesTest, NothingIsAskedWhileTheTemplateIsUnmodified)
+{
+    view.setPlainText(QStringLiteral("kept"));
+    view.document()->setModified(false);
+    window.currentFileName = path("a.txt");
+
+    EXPECT_TRUE(files.QuerySaveChanges());   // closing
+    platform.scriptOpenFileName(std::nullopt);
+    files.openTemplate();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("kept"));
+    files.newTemplate();
+
+    EXPECT_TRUE(platform.callsOf(Kind::Confirm).empty());
+    expectEmptyAndUntitled();
+}
+
+TEST_F(TemplateFilesTest, TheQuestionNamesTheFileOrUntitled)
+{
+    EXPECT_EQ(saveChangesQuestion(QStringLiteral("/t/a.txt")),
+              QStringLiteral("a.txtは変更されています。\n保存しますか？"));
+    EXPECT_EQ(saveChangesQuestion(QString()), QStringLiteral("無題.txtへの変更を保存しますか？"));
+
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptConfirm(Answer::Cancel);
+    files.newTemplate();
+    ASSERT_EQ(platform.callsOf(Kind::Confirm).size(), 1u);
+    EXPECT_EQ(platform.callsOf(Kind::Confirm)[0].text, QStringLiteral("a.txtは変更されています。\n保存しますか？"));
+}
+
+TEST_F(TemplateFilesTest, YesSavesTheTemplateWithoutADialogAndLeavesItEmptyAndUntitled)
+{
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptConfirm(Answer::Yes);
+    files.newTemplate();
+    EXPECT_EQ(readBytes(path("a.txt")), QByteArray("edited\r\n"));
+    expectEmptyAndUntitled();
+}
+
+TEST_F(TemplateFilesTest, NoGoesAheadWithoutSaving)
+{
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptConfirm(Answer::No);
+    EXPECT_TRUE(files.QuerySaveChanges());
+    expectUnchanged(path("a.txt"));
+
+    platform.scriptConfirm(Answer::No);
+    files.newTemplate();
+    expectEmptyAndUntitled();
+    EXPECT_EQ(readBytes(path("a.txt")), QByteArray("on disk\r\n"));
+}
+
+TEST_F(TemplateFilesTest, CancelStopsTheOperation)
+{
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptConfirm(Answer::Cancel);
+    EXPECT_FALSE(files.QuerySaveChanges());
+    platform.scriptConfirm(Answer::Cancel);
+    files.newTemplate();
+    platform.scriptConfirm(Answer::Cancel);
+    files.openTemplate();
+    expectUnchanged(path("a.txt"));
+    EXPECT_TRUE(platform.callsOf(Kind::GetOpenFileName).empty());
+}
+
+TEST_F(TemplateFilesTest, YesForAnUntitledTemplateAsksForANameThatIsNotKept)
+{
+    editedUntitledTemplate();
+    platform.scriptConfirm(Answer::Yes);
+    platform.scriptSaveFileName(path("chosen.txt"));
+    EXPECT_TRUE(files.QuerySaveChanges());
+
+    const auto dialogs = platform.callsOf(Kind::GetSaveFileName);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.fileName, QStringLiteral("無題.txt"));
+    EXPECT_EQ(dialogs[0].dialog.filter, QStringLiteral("Textﾌｧｲﾙ|*.txt"));
+    EXPECT_EQ(dialogs[0].dialog.defaultExt, QStringLiteral("txt"));
+    EXPECT_TRUE(dialogs[0].dialog.confirmOverwrite);
+    EXPECT_EQ(readBytes(path("chosen.txt")), QByteArray("edited\r\n"));
+    expectEmptyAndUntitled();
+}
+
+TEST_F(TemplateFilesTest, ACancelledSaveDialogAfterYesStopsTheOperation)
+{
+    editedUntitledTemplate();
+    platform.scriptConfirm(Answer::Yes);
+    platform.scriptSaveFileName(std::nullopt);
+    files.newTemplate();
+    expectUnchanged(QString());
+}
+
+TEST_F(TemplateFilesTest, AFailedSaveAfterYesIsReportedAndTheOperationDoesNotHappen)
+{
+    writeBytes(path("plain"), "a file, not a folder");
+    editedUntitledTemplate();
+    window.currentFileName = path("plain/a.txt");
+    platform.scriptConfirm(Answer::Yes);
+    EXPECT_FALSE(files.QuerySaveChanges());   // the window stays open
+
+    const auto errors = platform.callsOf(Kind::ShowError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors[0].text.isEmpty());
+    EXPECT_NE(errors[0].text, QStringLiteral("ファイルを保存出来ませんでした。"));
+    expectUnchanged(path("plain/a.txt"));
+    EXPECT_EQ(readBytes(path("plain")), QByteArray("a file, not a folder"));
+}
+
+TEST_F(TemplateFilesTest, OpenLoadsHighlightsAndNamesTheTemplate)
+{
+    writeBytes(path("t.txt"), "Dear $cw01$\r\nline\rlast\n");
+    view.setPlainText(QStringLiteral("old"));
+    window.showWithFocusIn(window.fields[0]);
+    platform.scriptOpenFileName(path("t.txt"));
+    files.openTemplate();
+
+    const auto dialogs = platform.callsOf(Kind::GetOpenFileName);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.filter, QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"));
+    EXPECT_EQ(dialogs[0].dialog.initialDir, QStringLiteral("/opt/larkpost/"));
+    EXPECT_TRUE(dialogs[0].dialog.defaultExt.isEmpty());
+    EXPECT_EQ(view.document()->blockCount(), 4);
+    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral(".....111111\n....\n....\n"));
+    EXPECT_FALSE(view.document()->isModified());
+    EXPECT_EQ(window.currentFileName, path("t.txt"));
+    EXPECT_TRUE(view.updatesEnabled());
+}
+
+TEST_F(TemplateFilesTest, OpenStartsInTheFolderOfTheCurrentFileUnlessYesEmptiedIt)
+{
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptConfirm(Answer::No);
+    platform.scriptOpenFileName(std::nullopt);
+    files.openTemplate();
+    expectUnchanged(path("a.txt"));
+
+    platform.scriptConfirm(Answer::Yes);
+    platform.scriptOpenFileName(std::nullopt);
+    files.openTemplate();
+    expectEmptyAndUntitled();
+
+    const auto dialogs = platform.callsOf(Kind::GetOpenFileName);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].dialog.initialDir, dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(dialogs[1].dialog.initialDir, QStringLiteral("/opt/larkpost/"));
+}
+
+TEST_F(TemplateFilesTest, AFailedOpenLeavesAnEmptyTemplateAndKeepsTheName)
+{
+    editedTemplateFrom(path("a.txt"));
+    view.document()->setModified(false);
+    platform.scriptOpenFileName(path("missing.txt"));
+    files.openTemplate();
+
+    const auto errors = platform.callsOf(Kind::ShowError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, QStringLiteral("ファイルを開けませんでした。"));
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+    EXPECT_FALSE(view.document()->isModified());
+    EXPECT_EQ(window.currentFileName, path("a.txt"));
+    EXPECT_TRUE(view.updatesEnabled());
+
+    platform.scriptSaveFileName(std::nullopt);
+    files.saveTemplate();
+    const auto saves = platform.callsOf(Kind::GetSaveFileName);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].dialog.fileName, QStringLiteral("a.txt"));
+    EXPECT_EQ(saves[0].dialog.initialDir, dir.path() + QLatin1Char('/'));
+}
+
+TEST_F(TemplateFilesTest, SaveAlwaysAsksAndNamesTheTemplate)
+{
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptSaveFileName(path("b.txt"));
+    files.saveTemplate();
+
+    EXPECT_EQ(readBytes(path("b.txt")), QByteArray("edited\r\n"));
+    EXPECT_EQ(readBytes(path("a.txt")), QByteArray("on disk\r\n"));
+    EXPECT_EQ(window.currentFileName, path("b.txt"));
+    EXPECT_FALSE(view.document()->isModified());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("edited"));
+}
+
+TEST_F(TemplateFilesTest, ACancelledOrFailedSaveChangesNothing)
+{
+    writeBytes(path("plain"), "a file, not a folder");
+    editedTemplateFrom(path("a.txt"));
+    platform.scriptSaveFileName(std::nullopt);
+    files.saveTemplate();
+    platform.scriptSaveFileName(path("plain/b.txt"));
+    files.saveTemplate();
+
+    const auto errors = platform.callsOf(Kind::ShowError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, QStringLiteral("ファイルを保存出来ませんでした。"));
+    expectUnchanged(path("a.txt"));
+    EXPECT_EQ(readBytes(path("plain")), QByteArray("a file, not a folder"));
+}
+
+TEST_F(TemplateFilesTest, SavedFilesKeepTheEncodingTheyWereReadIn)
+{
+    const QByteArray files932 = "\x93\xfa\x96{\x87@\x87\x8a\x81`\xb1\r\n$cw01$\x97l\r\n";
+    const QByteArray filesUtf8 = "\xe6\x97\xa5\xe6\x9c\xac $cw01$\r\n";
+    const std::pair<QByteArray, QString> cases[] = {
+        {files932, QStringLiteral("日本①㈱～ｱ\n$cw01$様\n")},
+        {filesUtf8, QStringLiteral("日本 $cw01$\n")},
+    };
+    for (const auto& [bytes, text] : cases) {
+        writeBytes(path("in.txt"), bytes);
+        platform.scriptOpenFileName(path("in.txt"));
+        files.openTemplate();
+        EXPECT_EQ(view.toPlainText(), text);
+
+        platform.scriptSaveFileName(path("out.txt"));
+        files.saveTemplate();
+        EXPECT_EQ(readBytes(path("out.txt")), bytes);
+    }
+}
+
+TEST_F(TemplateFilesTest, ANewTemplateIsWrittenInCodePage932UnlessItCannotHoldTheText)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("①～"), QByteArray("\x87@\x81`\r\n")},
+        {QStringLiteral("①🐦"), QByteArray("\xef\xbb\xbf\xe2\x91\xa0\xf0\x9f\x90\xa6\r\n")},
+    };
+    for (const auto& [text, bytes] : cases) {
+        files.newTemplate();
+        view.setPlainText(text);
+        platform.scriptSaveFileName(path("new.txt"));
+        files.saveTemplate();
+        EXPECT_EQ(readBytes(path("new.txt")), bytes);
+
+        // The file's last line ends with a line break, which reads back as one.
+        platform.scriptOpenFileName(path("new.txt"));
+        files.openTemplate();
+        EXPECT_EQ(view.toPlainText(), text + QLatin1Char('\n'));
+    }
+}
+
+} // namespace
+} // namespace larkpost
