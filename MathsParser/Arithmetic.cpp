@@ -2,7 +2,6 @@
 
 #include "Failures.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace mathsparser {

@@ -10,7 +10,6 @@
 namespace mathsparser {
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::string_view kOperatorStages = "^/*-+";
 
 Step stepFor(char op, bool negated)
@@ -30,39 +29,52 @@ Step stepFor(char op, bool negated)
 }
 
 // The brackets are taken from the last "(" backwards, each with the first ")"
-// after it, and every reduced stretch of text shrinks to a slot reference. Each
-// stretch is reduced once and later read as its reference, so the whole text
-// is gone through about once, however deep the brackets are nested.
+// after it, and every reduced stretch of text shrinks to a slot reference.
+// The text is read once from its end: what lies behind the reading position is
+// kept, already reduced, on a stack whose top is its leftmost character, so
+// that the content of a "(" is the top of the stack down to the first ")".
 class BracketReducer {
 public:
     BracketReducer(std::string_view encoded, int resultBase, std::int8_t language)
-        : text_(encoded), resultBase_(resultBase), language_(language),
-          stretchEnd_(encoded.size(), kNone), stretchSlot_(encoded.size(), 0)
+        : text_(encoded), resultBase_(resultBase), language_(language)
     {
     }
 
     Reduction run()
     {
-        std::vector<std::size_t> closers;   // the ")" not yet taken, the nearest one last
+        std::string behind;   // the text behind the reading position, reversed
+        behind.reserve(text_.size());
+        std::size_t unmatchedClosers = 0;
         std::string content;
-        for (std::size_t open = text_.size(); open-- > 0;) {
-            const char c = text_[open];
-            if (c == ')') {
-                closers.push_back(open);
+        std::size_t position = text_.size();
+        while (position > 0) {
+            const char c = text_[position - 1];
+            if (c != '(') {
+                behind += c;
+                unmatchedClosers += c == ')';
+                --position;
                 continue;
             }
-            if (c != '(')
-                continue;
-            if (closers.empty())
+            if (unmatchedClosers == 0)
                 break;   // a "(" with no ")" after it ends the reduction
-            const std::size_t close = closers.back();
-            closers.pop_back();
-            reduceBracket(open, close, content);
+            --unmatchedClosers;
+            const std::size_t open = position - 1;
+            takeContent(behind, content);
+            reduceOperators(content);
+            int slot = readSlotReference(content);
+            position = open;
+            if (const auto function = functionBefore(open)) {
+                slot = appendOperation(*function, slot, 0);
+                position -= 3;   // the function token goes with its bracket
+            }
+            content.clear();
+            appendSlotReference(content, slot);
+            behind.append(content.rbegin(), content.rend());
         }
         // What is left goes through the operator stages once more; for a
         // well-formed text it is a single reference already.
-        std::string rest;
-        collect(0, text_.size(), rest);
+        std::string rest(text_.substr(0, position));
+        rest.append(behind.rbegin(), behind.rend());
         reduceOperators(rest);
         const int result = readSlotReference(rest);
         requireFilled(result);
@@ -70,18 +82,14 @@ public:
     }
 
 private:
-    void reduceBracket(std::size_t open, std::size_t close, std::string& content)
+    // Moves the content of the bracket just opened off the stack, the ")"
+    // that closes it included, into `content` in reading order.
+    static void takeContent(std::string& behind, std::string& content)
     {
-        collect(open + 1, close, content);
-        reduceOperators(content);
-        int slot = readSlotReference(content);
-        std::size_t start = open;
-        if (const auto function = functionBefore(open)) {
-            slot = appendOperation(*function, slot, 0);
-            start = open - 3;
-        }
-        stretchEnd_[start] = close;
-        stretchSlot_[start] = slot;
+        const std::size_t close = behind.rfind(')');
+        content.assign(behind.rbegin(), behind.rend() - static_cast<std::ptrdiff_t>(close));
+        content.pop_back();
+        behind.resize(close);
     }
 
     // The three characters before a bracket belong to the text before it,
@@ -90,22 +98,10 @@ private:
     {
         if (open < 3)
             return std::nullopt;
-        return functionForToken(text_.substr(open - 3, 3));
-    }
-
-    // The current text from `from` to `to`: the original characters, with
-    // every reduced stretch written as its slot reference.
-    void collect(std::size_t from, std::size_t to, std::string& out) const
-    {
-        out.clear();
-        for (std::size_t i = from; i < to;) {
-            if (stretchEnd_[i] != kNone) {
-                appendSlotReference(out, stretchSlot_[i]);
-                i = stretchEnd_[i] + 1;
-            } else {
-                out += text_[i++];
-            }
-        }
+        const std::string_view before = text_.substr(open - 3, 3);
+        if (before.find_first_not_of("@#$") != std::string_view::npos)
+            return std::nullopt;
+        return functionForToken(before);
     }
 
     // Each operator takes the two characters before it and the two after it
@@ -169,10 +165,6 @@ private:
     int resultBase_;
     std::int8_t language_;
     std::vector<Operation> operations_;
-    // For a reduced stretch starting at a position: where it ends, and the
-    // slot whose reference stands for it now.
-    std::vector<std::size_t> stretchEnd_;
-    std::vector<int> stretchSlot_;
 };
 
 } // namespace

@@ -50,9 +50,16 @@ struct Operation {
     friend bool operator==(const Operation&, const Operation&) = default;
 };
 
+// The result of an operation on constants alone, computed by the compile.
+struct PrecomputedSlot {
+    std::uint8_t slot;
+    double value;
+};
+
 struct CompiledExpression {
     std::vector<double> constants;        // slots 10, 11, ...
-    std::vector<Operation> operations;    // run in this order
+    std::vector<Operation> operations;    // run in this order by every read
+    std::vector<PrecomputedSlot> precomputed;
     std::uint8_t resultSlot = 0;
 
     int resultBase() const { return kFirstConstantSlot + static_cast<int>(constants.size()); }

@@ -153,7 +153,13 @@ void replaceVariableTokens(std::string& text)
 
 bool isLanguageCharacter(char c)
 {
-    return isNumberCharacter(c) || std::string_view("()^*/+-").find(c) != std::string_view::npos;
+    static constexpr auto table = [] {
+        std::array<bool, 256> allowed{};
+        for (const char member : std::string_view("0123456789.()^*/+-"))
+            allowed[static_cast<unsigned char>(member)] = true;
+        return allowed;
+    }();
+    return table[static_cast<unsigned char>(c)];
 }
 
 // Once the function tokens are gone, only digits, brackets and operators may

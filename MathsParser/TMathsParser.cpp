@@ -1,6 +1,7 @@
 #include "TMathsParser.h"
 
 #include "Arithmetic.h"
+#include "ConstantFolding.h"
 #include "ExpressionCompiler.h"
 #include "Failures.h"
 
@@ -65,7 +66,10 @@ void TMathsParser::SetExpression(const std::string& text)
     ClearDuplicateNames();   // stays done even when the text is rejected
     // Compiled aside and installed whole: a rejected text leaves the previous
     // expression in force.
-    Install(mathsparser::compileExpression(text, names_, DecimalSeparator(), language_));
+    mathsparser::CompiledExpression compiled =
+        mathsparser::compileExpression(text, names_, DecimalSeparator(), language_);
+    mathsparser::precomputeConstantOperations(compiled);
+    Install(compiled);
 }
 
 void TMathsParser::ClearDuplicateNames()
@@ -89,6 +93,8 @@ std::string TMathsParser::DecimalSeparator() const
 void TMathsParser::Install(const mathsparser::CompiledExpression& compiled)
 {
     std::copy(compiled.constants.begin(), compiled.constants.end(), slots_.begin() + mathsparser::kFirstConstantSlot);
+    for (const mathsparser::PrecomputedSlot& precomputed : compiled.precomputed)
+        slots_[precomputed.slot] = precomputed.value;
     std::copy(compiled.operations.begin(), compiled.operations.end(), operations_.begin());
     operationCount_ = static_cast<int>(compiled.operations.size());
     resultSlot_ = compiled.resultSlot;
@@ -96,45 +102,10 @@ void TMathsParser::Install(const mathsparser::CompiledExpression& compiled)
 
 double TMathsParser::Value()
 {
-    using mathsparser::Step;
-    double* const slot = slots_.data();
-    const mathsparser::Operation* const end = operations_.data() + operationCount_;
-    for (const mathsparser::Operation* op = operations_.data(); op != end; ++op) {
-        const double a = slot[op->first];
-        const double b = slot[op->second];
-        double r;
-        switch (op->step) {
-        case Step::Power: r = mathsparser::power(a, b); break;
-        case Step::PowerNegated: r = mathsparser::power(a, -b); break;
-        case Step::Multiply: r = a * b; break;
-        case Step::MultiplyNegated: r = -a * b; break;
-        case Step::Divide: r = a / b; break;
-        case Step::DivideNegated: r = -a / b; break;
-        case Step::Add: r = a + b; break;
-        case Step::Subtract: r = a - b; break;
-        case Step::Exp: r = std::exp(a); break;
-        case Step::Ln: r = std::log(a); break;
-        case Step::Log10: r = std::log10(a); break;
-        // Beyond 2^63 the sine and cosine are taken as 0.
-        case Step::Sin: r = std::fabs(a) < 0x1p63 ? std::sin(a) : 0.0; break;
-        case Step::Cos: r = std::fabs(a) < 0x1p63 ? std::cos(a) : 0.0; break;
-        case Step::Tan: r = std::tan(a); break;
-        case Step::Abs: r = std::fabs(a); break;
-        case Step::ArcSin: r = std::atan2(a, std::sqrt(1.0 - a * a)); break;
-        case Step::ArcCos: r = std::atan2(std::sqrt(1.0 - a * a), a); break;
-        case Step::ArcTan: r = std::atan(a); break;
-        case Step::Erf: r = 1.0 - mathsparser::erfc(a); break;
-        case Step::Erfc: r = mathsparser::erfc(a); break;
-        case Step::Sqrt: r = std::sqrt(a); break;
-        default: continue;
-        }
-        // The floating-point failures are told by their results: a division
-        // by zero, an invalid operation or an overflow leaves no finite value.
-        if (!std::isfinite(r)) [[unlikely]]
-            mathsparser::raiseNonFinite(op->step, a, b, r);
-        slot[op->result] = r;
-    }
-    const double value = slot[resultSlot_];
+    // An expression of constants alone has no operations left to run.
+    if (operationCount_ > 0)
+        RunOperations();
+    const double value = slots_[static_cast<std::size_t>(resultSlot_)];
     if (!std::isfinite(value)) [[unlikely]] {
         // Only a variable that holds no finite number comes through here.
         if (std::isnan(value))
@@ -142,4 +113,20 @@ double TMathsParser::Value()
         mathsparser::throwOverflow();
     }
     return value;
+}
+
+void TMathsParser::RunOperations()
+{
+    double* const slot = slots_.data();
+    const mathsparser::Operation* const end = operations_.data() + operationCount_;
+    for (const mathsparser::Operation* op = operations_.data(); op != end; ++op) {
+        const double a = slot[op->first];
+        const double b = slot[op->second];
+        const double result = mathsparser::apply(op->step, a, b);
+        // The floating-point failures are told by their results: a division
+        // by zero, an invalid operation or an overflow leaves no finite value.
+        if (!std::isfinite(result)) [[unlikely]]
+            mathsparser::raiseNonFinite(op->step, a, b, result);
+        slot[op->result] = result;
+    }
 }

@@ -80,6 +80,7 @@ private:
     void ClearDuplicateNames();
     std::string DecimalSeparator() const;
     void Install(const mathsparser::CompiledExpression& compiled);
+    [[gnu::noinline]] void RunOperations();
 
     // Slot 0 and 9 stay 0, slots 1 to 8 are the variables themselves, the
     // constants follow from slot 10, the results of the operations after them.

@@ -114,8 +114,26 @@ TEST(Evaluation, RaisesFloatingPointFailuresInsteadOfYieldingThem)
     TMathsParser parser('.');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(evaluate(parser, c.text), c.expected);
+        // The write compiles; every read computes and fails anew.
+        ASSERT_NO_THROW(parser.SetExpression(c.text));
+        EXPECT_EQ(outcomeOf([&] { parser.Value(); }), c.expected);
+        EXPECT_EQ(outcomeOf([&] { parser.Value(); }), c.expected);
     }
+}
+
+TEST(Evaluation, MixesConstantPartsWithVariablesAtEveryRead)
+{
+    TMathsParser parser('.');
+    parser.SetExpression("sqrt(16)*x+(1/0)*0^a");
+    parser.SetV1(1);
+    EXPECT_THROW(parser.Value(), EZeroDivide);
+    parser.SetV1(0);   // 0^0 is 1, but 1/0 still fails
+    EXPECT_THROW(parser.Value(), EZeroDivide);
+    parser.SetExpression("sqrt(16)*x+2^3");
+    parser.SetV8(0.5);
+    EXPECT_EQ(parser.Value(), 10);
+    parser.SetV8(-2);
+    EXPECT_EQ(parser.Value(), 0);
 }
 
 TEST(Evaluation, UnderflowGivesZeroOrATinyValue)
