@@ -27,9 +27,9 @@ using mathsparser::Step;
 
 const mathsparser::VariableNames kDefaultNames{"a", "b", "c", "d", "e", "f", "g", "x"};
 
-CompiledExpression compile(const std::string& text, const std::string& separator = ".")
+CompiledExpression compile(const std::string& text)
 {
-    return mathsparser::compileExpression(text, kDefaultNames, separator, 0);
+    return mathsparser::compileExpression(text, kDefaultNames, ".", 0);
 }
 
 TEST(Compile, LaysOutConstantsOperationsAndResultSlot)
