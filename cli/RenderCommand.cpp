@@ -71,9 +71,11 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
     configureReplyEvaluator(parser);
     // The reply is encoded and written as it comes, piece by piece.
     QStringEncoder toUtf8(QStringEncoder::Utf8);
+    QByteArray buffer;
     renderReplyTo(*templateText, request.values, parser, locale, [&](QStringView piece) {
-        const QByteArray bytes = toUtf8.encode(piece);
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        buffer.resize(toUtf8.requiredSpace(piece.size()));
+        const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
+        std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
     });
     if (std::fflush(out) != 0 || std::ferror(out)) {
         printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));

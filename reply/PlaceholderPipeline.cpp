@@ -12,8 +12,24 @@ constexpr qsizetype kChunk = 16 * 1024;
 } // namespace
 
 PlaceholderStage::PlaceholderStage(const QString& placeholderText, const QString& value)
-    : matcher_(placeholderText), placeholderSize_(placeholderText.size()), value_(value)
+    : placeholder_(placeholderText), value_(value)
 {
+    Q_ASSERT(!placeholder_.isEmpty());
+}
+
+// Looks for the placeholder's first character with Qt's vectorised character
+// search and compares the rest there. A skip-table search (QStringMatcher)
+// keys its table on the low byte of each character and so skips poorly over
+// Japanese text.
+qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
+{
+    const qsizetype last = text.size() - placeholder_.size();
+    for (from = text.indexOf(placeholder_.front(), from); from >= 0 && from <= last;
+         from = text.indexOf(placeholder_.front(), from + 1)) {
+        if (text.sliced(from, placeholder_.size()) == placeholder_)
+            return from;
+    }
+    return -1;
 }
 
 void PlaceholderStage::feed(QStringView piece, QString& out)
@@ -24,14 +40,14 @@ void PlaceholderStage::feed(QStringView piece, QString& out)
     const QStringView text = joined ? QStringView(pending_) : piece;
 
     qsizetype from = 0;
-    for (qsizetype hit = matcher_.indexIn(text, 0); hit >= 0; hit = matcher_.indexIn(text, from)) {
+    for (qsizetype hit = find(text, 0); hit >= 0; hit = find(text, from)) {
         out.append(text.sliced(from, hit - from));
         out.append(value_);
-        from = hit + placeholderSize_;
+        from = hit + placeholder_.size();
         replaced_ = true;
     }
     // Fewer characters than a placeholder may still become one.
-    const qsizetype keep = std::max(from, text.size() - (placeholderSize_ - 1));
+    const qsizetype keep = std::max(from, text.size() - (placeholder_.size() - 1));
     out.append(text.sliced(from, keep - from));
     if (joined)
         pending_.remove(0, keep);

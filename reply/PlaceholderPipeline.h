@@ -6,7 +6,6 @@
 // a large reply is read and written once instead of once per field.
 
 #include <QString>
-#include <QStringMatcher>
 #include <QStringView>
 #include <functional>
 #include <vector>
@@ -25,8 +24,9 @@ public:
     bool replacedAny() const { return replaced_; }
 
 private:
-    QStringMatcher matcher_;
-    qsizetype placeholderSize_;
+    qsizetype find(QStringView text, qsizetype from) const;
+
+    QString placeholder_;
     QString value_;
     QString pending_;
     bool replaced_ = false;
