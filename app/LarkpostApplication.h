@@ -1,0 +1,27 @@
+#pragma once
+// The application object. A failure that escapes an event handler ends up
+// here and is shown in an error box with its description, as the program's
+// general error report; the program then goes on.
+
+#include <QApplication>
+
+namespace larkpost {
+class Platform;
+}
+
+class LarkpostApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    LarkpostApplication(int& argc, char** argv);
+
+    // Where the error report is shown; until set, failures are only logged.
+    void setErrorReporter(larkpost::Platform* platform) { reporter_ = platform; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void report(const QString& description);
+
+    larkpost::Platform* reporter_ = nullptr;
+};

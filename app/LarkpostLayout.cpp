@@ -1,0 +1,262 @@
+#include "LarkpostLayout.h"
+
+#include "ProgramLook.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace larkpost;
+
+namespace {
+
+constexpr int Panel1Width = 249;
+constexpr int ToolPanelHeight = 33;
+constexpr QSize ToolButtonSize{27, 26};
+constexpr QSize ImageSize{20, 20};
+constexpr int RowHeight = 40;
+
+template <typename T>
+T* named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+// A panel without a bevel.
+QFrame* makePanel(QWidget* parent, const char* name)
+{
+    auto* panel = named(new QFrame(parent), name);
+    panel->setFrameShape(QFrame::NoFrame);
+    return panel;
+}
+
+QVBoxLayout* stackLayout(QWidget* parent)
+{
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// Both views show plain text without wrapping, with both scroll bars.
+QTextEdit* makeTextView(QWidget* parent, const char* name)
+{
+    auto* view = named(new QTextEdit(parent), name);
+    view->setAcceptRichText(false);
+    view->setLineWrapMode(QTextEdit::NoWrap);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+QToolBar* makeToolBar(QWidget* panel, const char* name, int indent)
+{
+    auto* bar = named(new QToolBar(panel), name);
+    bar->setMovable(false);
+    bar->setIconSize(ImageSize);
+    bar->setFixedHeight(ToolPanelHeight);
+    bar->setContentsMargins(indent, 0, 0, 0);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+// Toolbar buttons show only their picture and never take the focus, so they
+// are no stops between the fields and the template view.
+QToolButton* addButton(QToolBar* bar, const char* name, int imageIndex, const char* hint)
+{
+    auto* button = named(new QToolButton(bar), name);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(ToolButtonSize);
+    button->setIconSize(ImageSize);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setProperty("ImageIndex", imageIndex);
+    bar->addWidget(button);
+    return button;
+}
+
+void addSeparator(QToolBar* bar, const char* name, int width)
+{
+    auto* separator = named(new QFrame(bar), name);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setFixedSize(width, ToolButtonSize.height());
+    bar->addWidget(separator);
+}
+
+QAction* makeMenuItem(QWidget& window, QMenu* menu, const char* name, const char* caption,
+                      QKeySequence shortcut, int imageIndex)
+{
+    auto* action = named(new QAction(QString::fromUtf8(caption), &window), name);
+    action->setShortcut(shortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    action->setProperty("ImageIndex", imageIndex);
+    action->setEnabled(false);
+    menu->addAction(action);
+    return action;
+}
+
+// Names and figures are typed with the input method open; amounts (fields 3
+// to 5) are typed directly. Qt has no "open in hiragana" hint, and
+// ImhHiraganaOnly would forbid the Latin letters and digits names can hold,
+// so the other fields keep the input method's own default.
+Qt::InputMethodHints inputMethodHintsOf(int index)
+{
+    const bool amountField = index >= 3 && index <= 5;
+    return amountField ? Qt::ImhPreferNumbers | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText
+                       : Qt::ImhNone;
+}
+
+void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
+{
+    const auto slot = static_cast<std::size_t>(index - 1);
+    const int rowTop = RowHeight * (index - 1);
+    const QString name = fieldName(index);
+
+    auto* title = new QLabel(defaultTitle(index), panel);
+    title->setObjectName(QStringLiteral("Label%1").arg(index));
+    title->move(16, 8 + rowTop);
+    title->adjustSize();
+    c.titleLabels[slot] = title;
+
+    auto* caption = new QLabel(captionLabelText(index), panel);
+    caption->setObjectName(QStringLiteral("Label%1").arg(index + FieldCount));
+    caption->adjustSize();
+    caption->setGeometry(168, 8 + rowTop, std::max(50, caption->width()), caption->height());
+    c.captionLabels[slot] = caption;
+
+    auto* field = new QComboBox(panel);
+    field->setObjectName(name);
+    field->setEditable(true);
+    // Enter must not add the text to the field's list of saved strings.
+    field->setInsertPolicy(QComboBox::NoInsert);
+    field->setGeometry(16, 24 + rowTop, 201, 20);
+    field->setInputMethodHints(inputMethodHintsOf(index));
+    field->lineEdit()->setInputMethodHints(inputMethodHintsOf(index));
+    field->setProperty("Tag", index >= FirstCommaField ? DefaultCommaFlag : 0);
+    c.fields[slot] = field;
+
+    auto* insert = new QToolButton(panel);
+    insert->setObjectName(name + QStringLiteral("Btn"));
+    insert->setGeometry(218, 24 + rowTop, 23, 22);
+    insert->setAutoRaise(true);
+    insert->setFocusPolicy(Qt::NoFocus);
+    insert->setIcon(QIcon(QStringLiteral(":/larkpost/insertbutton.png")));
+    insert->setIconSize(QSize(17, 17));
+    insert->setToolTip(QStringLiteral("置換記号を挿入"));
+    insert->setProperty("Tag", index);
+    c.insertButtons[slot] = insert;
+}
+
+void buildEditPage(QWidget& window, LarkpostControls& c)
+{
+    auto* row = new QHBoxLayout(c.TabSheet1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    c.Panel1 = makePanel(c.TabSheet1, "Panel1");
+    c.Panel1->setFixedWidth(Panel1Width);
+    c.Panel1->setMinimumHeight(24 + RowHeight * (FieldCount - 1) + 22 + 8);
+    for (int index = 1; index <= FieldCount; ++index)
+        buildFieldRow(c.Panel1, c, index);
+
+    c.Panel2 = makePanel(c.TabSheet1, "Panel2");
+    row->addWidget(c.Panel1);
+    row->addWidget(c.Panel2, 1);
+
+    auto* column = stackLayout(c.Panel2);
+    c.Panel3 = makePanel(c.Panel2, "Panel3");
+    c.Panel3->setFixedHeight(ToolPanelHeight);
+    c.ToolBar1 = makeToolBar(c.Panel3, "ToolBar1", 2);
+    stackLayout(c.Panel3)->addWidget(c.ToolBar1);
+    c.RichEdit1 = makeTextView(c.Panel2, "RichEdit1");
+    c.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(c.Panel3);
+    column->addWidget(c.RichEdit1, 1);
+
+    c.NewBtn = addButton(c.ToolBar1, "NewBtn", 0, "新規作成");
+    c.OpenBtn = addButton(c.ToolBar1, "OpenBtn", 1, "ﾌｧｲﾙ開く");
+    c.SaveBtn = addButton(c.ToolBar1, "SaveBtn", 2, "ﾌｧｲﾙ保存");
+    addSeparator(c.ToolBar1, "ToolButton5", 8);
+    c.CutBtn = addButton(c.ToolBar1, "CutBtn", 3, "切り取り");
+    c.CopyBtn = addButton(c.ToolBar1, "CopyBtn", 4, "コピー");
+    c.PasteBtn = addButton(c.ToolBar1, "PasteBtn", 5, "貼り付け");
+    addSeparator(c.ToolBar1, "ToolButton1", 13);
+    c.TextSetBtn = addButton(c.ToolBar1, "TextSetBtn", 10, "編集シートオプション");
+    c.ReflashBtn = addButton(c.ToolBar1, "ReflashBtn", 9, "表示の更新");
+    c.HelpBtn = addButton(c.ToolBar1, "HelpBtn", 8, "ﾍﾙﾌﾟ");
+    c.AboutBtn = addButton(c.ToolBar1, "AboutBtn", 7, "ﾊﾞｰｼﾞｮﾝ情報");
+    // Nothing is selected at start, so there is nothing to cut or copy.
+    c.CutBtn->setEnabled(false);
+    c.CopyBtn->setEnabled(false);
+
+    c.PopupMenu1 = named(new QMenu(&window), "PopupMenu1");
+    c.Cut1 = makeMenuItem(window, c.PopupMenu1, "Cut1", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), 3);
+    c.Copy1 = makeMenuItem(window, c.PopupMenu1, "Copy1", "ｺﾋﾟｰ(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), 4);
+    c.Paste1 = makeMenuItem(window, c.PopupMenu1, "Paste1", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), 5);
+    // The menu's shortcuts work while the template view has the focus.
+    for (QAction* action : {c.Cut1, c.Copy1, c.Paste1}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        c.RichEdit1->addAction(action);
+    }
+}
+
+void buildResultPage(LarkpostControls& c)
+{
+    auto* column = stackLayout(c.TabSheet2);
+    c.Panel4 = makePanel(c.TabSheet2, "Panel4");
+    c.Panel4->setFixedHeight(ToolPanelHeight);
+    c.ToolBar2 = makeToolBar(c.Panel4, "ToolBar2", 6);
+    stackLayout(c.Panel4)->addWidget(c.ToolBar2);
+    c.Panel5 = makePanel(c.TabSheet2, "Panel5");
+    column->addWidget(c.Panel4);
+    column->addWidget(c.Panel5, 1);
+
+    c.RichEdit2 = makeTextView(c.Panel5, "RichEdit2");
+    c.RichEdit2->setReadOnly(true);
+    stackLayout(c.Panel5)->addWidget(c.RichEdit2);
+
+    c.AllCopyBtn = addButton(c.ToolBar2, "AllCopyBtn", 4, "すべてコピー");
+    addSeparator(c.ToolBar2, "ToolButton2", 16);
+    c.MailBtn = addButton(c.ToolBar2, "MailBtn", 6, "メールソフト起動");
+}
+
+} // namespace
+
+LarkpostControls buildLarkpostControls(QWidget& window)
+{
+    LarkpostControls c;
+    window.setObjectName(QStringLiteral("LarkpostFrm"));
+    window.setWindowTitle(QStringLiteral("Larkpost"));
+    window.setFont(windowFont());
+    window.resize(691, 469);
+
+    c.PageControl1 = named(new QTabWidget(&window), "PageControl1");
+    stackLayout(&window)->addWidget(c.PageControl1);
+    c.TabSheet1 = named(new QWidget, "TabSheet1");
+    c.TabSheet2 = named(new QWidget, "TabSheet2");
+    c.PageControl1->addTab(c.TabSheet1, QStringLiteral("編集シート"));
+    c.PageControl1->addTab(c.TabSheet2, QStringLiteral("結果表示"));
+
+    buildEditPage(window, c);
+    buildResultPage(c);
+
+    // Tab and Enter go from field 1 to field 10, then into the template view.
+    QWidget* previous = c.fields[0];
+    for (std::size_t i = 1; i < c.fields.size(); ++i) {
+        QWidget::setTabOrder(previous, c.fields[i]);
+        previous = c.fields[i];
+    }
+    QWidget::setTabOrder(previous, c.RichEdit1);
+    return c;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Builds every control of the main window with its name, place, caption, hint
+// and start state. What the controls do is wired up by the window.
+
+#include "ReplySheet.h"
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+struct LarkpostControls {
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;   // the edit page
+    QWidget* TabSheet2 = nullptr;   // the result page
+    QFrame* Panel1 = nullptr;       // the ten field rows
+    QFrame* Panel2 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QTextEdit* RichEdit1 = nullptr; // the template
+    QTextEdit* RichEdit2 = nullptr; // the reply
+
+    // Index 0 is field 1.
+    std::array<QComboBox*, larkpost::FieldCount> fields{};
+    std::array<QLabel*, larkpost::FieldCount> titleLabels{};
+    std::array<QLabel*, larkpost::FieldCount> captionLabels{};
+    std::array<QToolButton*, larkpost::FieldCount> insertButtons{};
+
+    QToolButton* NewBtn = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* CutBtn = nullptr;
+    QToolButton* CopyBtn = nullptr;
+    QToolButton* PasteBtn = nullptr;
+    QToolButton* TextSetBtn = nullptr;
+    QToolButton* ReflashBtn = nullptr;
+    QToolButton* HelpBtn = nullptr;
+    QToolButton* AboutBtn = nullptr;
+    QToolButton* AllCopyBtn = nullptr;
+    QToolButton* MailBtn = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+
+    QComboBox* field(int index) const { return fields[static_cast<std::size_t>(index - 1)]; }
+};
+
+// Creates the controls as children of `window` and returns them.
+LarkpostControls buildLarkpostControls(QWidget& window);

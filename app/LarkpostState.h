@@ -1,0 +1,24 @@
+#pragma once
+// What the main window's unit keeps for the whole run besides its controls.
+// It outlives the window: the settings are written when the window is
+// destroyed, and only afterwards is this state released.
+
+#include "ReplySheet.h"
+
+#include <QString>
+#include <array>
+
+struct LarkpostState {
+    LarkpostState();
+
+    // The colour of ordinary template text.
+    larkpost::TColor defaultTextColour = larkpost::DefaultTextColour;
+    // Each field's placeholders are shown in its colour; index 0 is field 1.
+    std::array<larkpost::TColor, larkpost::FieldCount> highlightColours{};
+    // The open dialog starts in this path's folder.
+    QString lastOpenPath;
+    // The template's file; empty while the template has none.
+    QString templateFileName;
+
+    larkpost::TColor highlightColour(int fieldIndex) const;
+};

@@ -1,0 +1,298 @@
+#include "Larkpostmain.h"
+
+#include "AmountFields.h"
+#include "LabelColour.h"
+#include "RenderingGuard.h"
+#include "ReplyRenderer.h"
+#include "ReplySheetControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace larkpost;
+
+namespace {
+
+constexpr int EditPage = 0;
+
+// The focus leaves a field when it moves to another control of the window
+// (or nowhere, as when its page is hidden). The window losing the activation
+// is no leave, nor is the field's own drop-down list opening: that first
+// takes the focus as a pop-up, then hands it to the list in its own window.
+bool isLeave(const QFocusEvent& event, const QWidget& window)
+{
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    return !next || next->window() == &window;
+}
+
+bool isEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Where the window opens on the first start, as outer bounds.
+const QRect FirstStartBounds{0, 0, 760, 468};
+
+void setOuterBounds(QWidget& window, const QRect& bounds)
+{
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.move(bounds.topLeft());
+    window.resize(bounds.size() - frame);
+}
+
+} // namespace
+
+TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QWidget* parent)
+    : QWidget(parent)
+    , platform_(platform)
+    , state_(state)
+    , ui(buildLarkpostControls(*this))
+    , MathsParser1(evaluatorDecimalSeparator(QLocale()))
+{
+    configureReplyEvaluator(MathsParser1);
+    OpenDialog1.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+    SaveDialog1.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
+    SaveDialog1.defaultExt = QStringLiteral("txt");
+    SaveDialog1.confirmOverwrite = true;
+    connectHandlers();
+    installKeyPreview();
+    FormCreate();
+}
+
+TLarkpostFrm::~TLarkpostFrm()
+{
+    FormDestroy();
+}
+
+void TLarkpostFrm::connectHandlers()
+{
+    connect(ui.PageControl1, &QTabWidget::currentChanged, this, &TLarkpostFrm::onPageChanged);
+
+    const std::pair<QToolButton*, void (TLarkpostFrm::*)()> buttons[] = {
+        {ui.NewBtn, &TLarkpostFrm::NewBtnClick},         {ui.OpenBtn, &TLarkpostFrm::OpenBtnClick},
+        {ui.SaveBtn, &TLarkpostFrm::SaveBtnClick},       {ui.CutBtn, &TLarkpostFrm::CutBtnClick},
+        {ui.CopyBtn, &TLarkpostFrm::CopyBtnClick},       {ui.PasteBtn, &TLarkpostFrm::PasteBtnClick},
+        {ui.TextSetBtn, &TLarkpostFrm::TextSetBtnClick}, {ui.ReflashBtn, &TLarkpostFrm::ReflashBtnClick},
+        {ui.HelpBtn, &TLarkpostFrm::HelpBtnClick},       {ui.AboutBtn, &TLarkpostFrm::AboutBtnClick},
+        {ui.AllCopyBtn, &TLarkpostFrm::AllCopyBtnClick}, {ui.MailBtn, &TLarkpostFrm::MailBtnClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, handler);
+    for (QToolButton* insert : ui.insertButtons)
+        connect(insert, &QToolButton::clicked, this, &TLarkpostFrm::cw01BtnClick);
+
+    // The menu items share the toolbar buttons' handlers.
+    connect(ui.Cut1, &QAction::triggered, this, &TLarkpostFrm::CutBtnClick);
+    connect(ui.Copy1, &QAction::triggered, this, &TLarkpostFrm::CopyBtnClick);
+    connect(ui.Paste1, &QAction::triggered, this, &TLarkpostFrm::PasteBtnClick);
+    connect(ui.PopupMenu1, &QMenu::aboutToShow, this, &TLarkpostFrm::PopupMenu1Popup);
+    connect(ui.RichEdit1, &QWidget::customContextMenuRequested, this, &TLarkpostFrm::showPopupMenu);
+
+    // A moved caret is a selection change too.
+    connect(ui.RichEdit1, &QTextEdit::selectionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
+    connect(ui.RichEdit1, &QTextEdit::cursorPositionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
+}
+
+// Every key pressed in the window passes the window first (FormKeyDown), and
+// the fields' focus changes pass it too; see eventFilter.
+void TLarkpostFrm::installKeyPreview()
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool TLarkpostFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // A key that the focused control ignores travels on to its parents;
+        // the window looks at it once, at the control that has the focus.
+        if (watched == QApplication::focusWidget()) {
+            auto& key = static_cast<QKeyEvent&>(*event);
+            FormKeyDown(key);
+            auto* field = qobject_cast<QComboBox*>(watched);
+            if (field && fieldIndexOf(field) != 0 && cw01KeyPress(*field, key))
+                return true;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (auto* field = qobject_cast<QComboBox*>(watched); field && fieldIndexOf(field) != 0
+            && isLeave(static_cast<QFocusEvent&>(*event), *this))
+            fieldLeft(*field);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLarkpostFrm::showEvent(QShowEvent* event)
+{
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TLarkpostFrm::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TLarkpostFrm::FormCreate()
+{
+    ImageList1.addStrip(QImage(QStringLiteral(":/larkpost/larkpostim.png")), QSize(20, 20), QColor(255, 0, 255));
+    ImageList1.applyTo(*this);
+
+    selectPageQuietly(ui.TabSheet1);
+
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    ui.PasteBtn->setEnabled(clipboard && clipboard->hasText());
+
+    ui.field(1)->setFocus();
+}
+
+void TLarkpostFrm::FormShow()
+{
+    // Until the settings file is read here, every start is a first start:
+    // the defaults of the reply sheet and the top left corner of the screen.
+    state_.lastOpenPath = QCoreApplication::applicationFilePath();
+    for (int index = 1; index <= FieldCount; ++index)
+        if (QLabel* caption = findCaptionLabel(*this, index))
+            setLabelColour(*caption, state_.highlightColour(index));
+    setOuterBounds(*this, FirstStartBounds);
+}
+
+void TLarkpostFrm::FormDestroy() {}
+
+void TLarkpostFrm::FormCloseQuery(bool& canClose)
+{
+    canClose = true;
+}
+
+void TLarkpostFrm::FormKeyDown(QKeyEvent& /*key*/) {}
+
+bool TLarkpostFrm::cw01KeyPress(QComboBox& /*field*/, QKeyEvent& key)
+{
+    if (!isEnter(key))
+        return false;
+    // Enter works as Tab, once the key event has returned; the field never
+    // sees the key, so nothing is typed and nothing is added to its list.
+    QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TLarkpostFrm::fieldLeft(QComboBox& field)
+{
+    switch (const int index = fieldIndexOf(&field)) {
+    case 3:
+        cw03Exit();
+        break;
+    case 4:
+        cw04Exit();
+        break;
+    default:
+        if (index >= FirstCommaField)
+            cw06Exit(&field);
+        break;
+    }
+}
+
+void TLarkpostFrm::selectPageQuietly(QWidget* page)
+{
+    const QScopedValueRollback quiet(selectingPageFromProgram_, true);
+    ui.PageControl1->setCurrentWidget(page);
+}
+
+void TLarkpostFrm::onPageChanged(int /*index*/)
+{
+    if (!selectingPageFromProgram_)
+        PageControl1Change();
+}
+
+void TLarkpostFrm::PageControl1Change()
+{
+    if (ui.PageControl1->currentIndex() == EditPage)
+        return;
+    // QTabWidget hides the edit page before it reports the change, and hiding
+    // it moves the focus out of a field there: that field's leave handling
+    // has run, and the reply uses the amounts as reformatted.
+    const RenderingGuard guard(*this);
+    const RenderResult result = renderReply(ui.RichEdit1->toPlainText(), readFieldTexts(*this), MathsParser1, QLocale());
+    ui.RichEdit2->setPlainText(result.reply);
+    if (result.focusResultView)
+        ui.RichEdit2->setFocus();
+    QTextCursor cursor = ui.RichEdit2->textCursor();
+    cursor.setPosition(static_cast<int>(result.selectionStart));
+    cursor.setPosition(static_cast<int>(result.selectionStart + result.selectionLength), QTextCursor::KeepAnchor);
+    ui.RichEdit2->setTextCursor(cursor);
+}
+
+void TLarkpostFrm::setFieldText(int index, const QString& text)
+{
+    if (QComboBox* field = findField(*this, index))
+        field->setEditText(text);
+}
+
+void TLarkpostFrm::cw03Exit()
+{
+    if (const auto price = priceOnLeave(readFieldTexts(*this), readFieldTitles(*this), QLocale()))
+        setFieldText(3, *price);
+}
+
+void TLarkpostFrm::cw04Exit()
+{
+    if (const auto update = totalOnLeave(readFieldTexts(*this), readFieldTitles(*this), QLocale())) {
+        setFieldText(5, update->total);
+        setFieldText(4, update->shippingFee);
+    }
+}
+
+void TLarkpostFrm::cw06Exit(QComboBox* sender)
+{
+    if (!sender)
+        return;
+    if (const auto text = freeFieldOnLeave(sender->currentText(), commaFlag(*sender), QLocale()))
+        sender->setEditText(*text);
+}
+
+void TLarkpostFrm::showPopupMenu(const QPoint& position)
+{
+    ui.PopupMenu1->popup(ui.RichEdit1->viewport()->mapToGlobal(position));
+}
+
+// The commands below are filled in by the rooms that own them.
+void TLarkpostFrm::NewBtnClick() {}
+void TLarkpostFrm::OpenBtnClick() {}
+void TLarkpostFrm::SaveBtnClick() {}
+void TLarkpostFrm::CutBtnClick() {}
+void TLarkpostFrm::CopyBtnClick() {}
+void TLarkpostFrm::PasteBtnClick() {}
+void TLarkpostFrm::ReflashBtnClick() {}
+void TLarkpostFrm::TextSetBtnClick() {}
+void TLarkpostFrm::HelpBtnClick() {}
+void TLarkpostFrm::AboutBtnClick() {}
+void TLarkpostFrm::AllCopyBtnClick() {}
+void TLarkpostFrm::MailBtnClick() {}
+void TLarkpostFrm::cw01BtnClick() {}
+void TLarkpostFrm::RichEdit1SelectionChange() {}
+void TLarkpostFrm::PopupMenu1Popup() {}

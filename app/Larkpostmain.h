@@ -1,0 +1,94 @@
+#pragma once
+// TLarkpostFrm: the main window. It owns the controls (built by
+// buildLarkpostControls), the image list and the evaluator, and turns the
+// controls' events into the handlers below; the work itself is done by the
+// rooms (reply/, editor/, settings/, about/).
+
+#include "ImageList.h"
+#include "LarkpostLayout.h"
+#include "LarkpostState.h"
+#include "Platform.h"
+#include "TMathsParser.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QKeyEvent;
+
+class TLarkpostFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    // `state` is the unit's state for the whole run; it must outlive the window.
+    TLarkpostFrm(larkpost::Platform& platform, LarkpostState& state, QWidget* parent = nullptr);
+    ~TLarkpostFrm() override;
+
+    const LarkpostControls& controls() const { return ui; }
+    const ImageList& imageList() const { return ImageList1; }
+    TMathsParser& mathsParser() { return MathsParser1; }
+    LarkpostState& state() { return state_; }
+
+    // Selects a page for the program's own purposes: nothing is rendered. The
+    // user's selections (mouse or keyboard) render the result page.
+    void selectPageQuietly(QWidget* page);
+
+    // The dialogs' settings, kept between uses.
+    larkpost::FileDialogSettings OpenDialog1;
+    larkpost::FileDialogSettings SaveDialog1;
+
+public slots:
+    // Page selection by the user: the result page is rendered.
+    void PageControl1Change();
+
+    // Leaving a field.
+    void cw03Exit();
+    void cw04Exit();
+    void cw06Exit(QComboBox* sender);
+
+    // Commands of the toolbars and the pop-up menu.
+    void NewBtnClick();
+    void OpenBtnClick();
+    void SaveBtnClick();
+    void CutBtnClick();
+    void CopyBtnClick();
+    void PasteBtnClick();
+    void ReflashBtnClick();
+    void TextSetBtnClick();
+    void HelpBtnClick();
+    void AboutBtnClick();
+    void AllCopyBtnClick();
+    void MailBtnClick();
+    void cw01BtnClick();
+    void RichEdit1SelectionChange();
+    void PopupMenu1Popup();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void FormCloseQuery(bool& canClose);
+    // Sees every key press of the window's controls before the control does.
+    void FormKeyDown(QKeyEvent& key);
+    // A key pressed in a field; true when the key is used up here.
+    bool cw01KeyPress(QComboBox& field, QKeyEvent& key);
+
+    void connectHandlers();
+    void installKeyPreview();
+    void fieldLeft(QComboBox& field);
+    void onPageChanged(int index);
+    void setFieldText(int index, const QString& text);
+    void showPopupMenu(const QPoint& position);
+
+    larkpost::Platform& platform_;
+    LarkpostState& state_;
+    LarkpostControls ui;
+    ImageList ImageList1;
+    TMathsParser MathsParser1;
+    bool shown_ = false;
+    bool selectingPageFromProgram_ = false;
+};

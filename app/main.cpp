@@ -1,0 +1,31 @@
+// Larkpost: replies to winning bidders of internet auctions.
+#include "LarkpostApplication.h"
+#include "LarkpostState.h"
+#include "Larkpostmain.h"
+#include "ProgramLook.h"
+#include "QtPlatform.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    LarkpostApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Larkpost"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Larkpost"));
+    QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
+    larkpost::loadProgramResources();
+    QApplication::setWindowIcon(larkpost::applicationIcon());
+
+    larkpost::QtPlatform platform;
+    application.setErrorReporter(&platform);
+
+    // The unit's state outlives the window: the window's destruction writes
+    // the settings from it.
+    LarkpostState state;
+    auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state);
+    LarkpostFrm->show();
+    const int result = QApplication::exec();
+    LarkpostFrm.reset();
+    application.setErrorReporter(nullptr);
+    return result;
+}

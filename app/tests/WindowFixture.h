@@ -1,0 +1,77 @@
+#pragma once
+// A shown, active main window on the offscreen platform, with a scripted
+// platform behind it, and the few steps the tests take through real events.
+
+#include "LarkpostState.h"
+#include "Larkpostmain.h"
+#include "ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<TLarkpostFrm>(platform, state);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    const LarkpostControls& ui() const { return window->controls(); }
+    QComboBox* field(int index) const { return ui().field(index); }
+    QString text(int index) const { return field(index)->currentText(); }
+
+    // Typing where the focus is: ASCII by keys, Japanese as the input
+    // method commits it.
+    static void type(const QString& typed)
+    {
+        for (const QChar c : typed) {
+            QWidget* target = QApplication::focusWidget();
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(target, c.toLatin1());
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(c);
+                QApplication::sendEvent(target, &commit);
+            }
+        }
+    }
+
+    // The focus into a field by a mouse click, then the text typed.
+    void typeInto(int index, const QString& typed)
+    {
+        QTest::mouseClick(field(index)->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), field(index));
+        type(typed);
+    }
+
+    // A key pressed where the focus is; queued work (Enter's focus move) done.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    void clickTab(int index)
+    {
+        QTabBar* bar = ui().PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+
+    QString reply() const { return ui().RichEdit2->toPlainText(); }
+
+    larkpost::ScriptedPlatform platform;
+    LarkpostState state;
+    std::unique_ptr<TLarkpostFrm> window;
+};

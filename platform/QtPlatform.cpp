@@ -1,0 +1,120 @@
+#include "QtPlatform.h"
+
+#include "FileDialogFilter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace larkpost {
+namespace {
+
+QString applicationTitle()
+{
+    const QString display = QGuiApplication::applicationDisplayName();
+    return display.isEmpty() ? QCoreApplication::applicationName() : display;
+}
+
+// The file name with the default extension added when it has none.
+QString withDefaultExtension(const QString& path, const QString& defaultExt)
+{
+    if (defaultExt.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultExt;
+}
+
+bool allowedToOverwrite(QWidget* parent, const QString& path)
+{
+    const QString question = QStringLiteral("%1 は既に存在します。\n上書きしますか?")
+                                 .arg(QDir::toNativeSeparators(path));
+    return QMessageBox::warning(parent, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+// Both dialogs share everything except the mode and the default extension.
+// The extension is added here rather than by QFileDialog, which adds it only
+// to some ways of choosing a name; the overwrite question then asks about the
+// name that will really be written, and "No" returns to the dialog.
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& settings,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    // The open dialog accepts a name that does not exist as well; opening it
+    // then fails where the file is read, with that room's own message.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(toQtNameFilter(settings.filter));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!settings.initialDir.isEmpty())
+        dialog.setDirectory(settings.initialDir);
+    if (!settings.fileName.isEmpty())
+        dialog.selectFile(settings.fileName);
+
+    const bool saving = mode == QFileDialog::AcceptSave;
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty())
+            return std::nullopt;
+        const QString path = saving ? withDefaultExtension(chosen.constFirst(), settings.defaultExt)
+                                    : chosen.constFirst();
+        if (saving && settings.confirmOverwrite && QFileInfo::exists(path) && !allowedToOverwrite(&dialog, path)) {
+            dialog.selectFile(path);
+            continue;
+        }
+        return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Answer QtPlatform::confirm(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Esc and the close box both answer Cancel.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void QtPlatform::showError(QWidget* parent, const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Critical, caption.isEmpty() ? applicationTitle() : caption, text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtPlatform::getOpenFileName(QWidget* parent, const FileDialogSettings& settings)
+{
+    return runFileDialog(parent, settings, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPlatform::getSaveFileName(QWidget* parent, const FileDialogSettings& settings)
+{
+    return runFileDialog(parent, settings, QFileDialog::AcceptSave);
+}
+
+bool QtPlatform::openUrl(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void QtPlatform::showHelp(const QString& helpFilePath)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFilePath));
+}
+
+} // namespace larkpost

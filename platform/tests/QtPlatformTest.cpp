@@ -1,0 +1,127 @@
+// The real message boxes and file dialogs, answered by a timer that finds the
+// active modal dialog: no test waits for a person.
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Calls act on the dialog of type D as soon as it is the active modal widget.
+template <typename D>
+void whenModal(std::function<void(D*)> act)
+{
+    QTimer::singleShot(10, [act] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            whenModal<D>(act);
+    });
+}
+
+TEST(QtPlatformTest, ConfirmBoxDefaultsToYesAndEscapeOrCloseAnswerCancel)
+{
+    larkpost::QtPlatform platform;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        icon = box->icon();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(platform.confirm(nullptr, QStringLiteral("保存しますか？")), larkpost::Answer::Yes);
+    EXPECT_EQ(caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(icon, QMessageBox::Question);
+
+    whenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(platform.confirm(nullptr, QStringLiteral("?")), larkpost::Answer::Cancel);
+
+    whenModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    EXPECT_EQ(platform.confirm(nullptr, QStringLiteral("?")), larkpost::Answer::Cancel);
+
+    whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    EXPECT_EQ(platform.confirm(nullptr, QStringLiteral("?")), larkpost::Answer::No);
+}
+
+TEST(QtPlatformTest, ErrorBoxUsesTheGivenCaptionElseTheApplicationTitle)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Larkpost"));
+    larkpost::QtPlatform platform;
+    QStringList captions;
+    auto record = [&](QMessageBox* box) {
+        captions << box->windowTitle();
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    };
+    whenModal<QMessageBox>(record);
+    platform.showError(nullptr, QStringLiteral("失敗"));
+    whenModal<QMessageBox>(record);
+    platform.showError(nullptr, QStringLiteral("失敗"), QStringLiteral("Other"));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Larkpost"), QStringLiteral("Other")}));
+}
+
+TEST(QtPlatformTest, SaveDialogStartsInTheFolderAndAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    larkpost::QtPlatform platform;
+    larkpost::FileDialogSettings settings{QStringLiteral("Textﾌｧｲﾙ|*.txt"), dir.path(), QStringLiteral("reply"),
+                                          QStringLiteral("txt"), true};
+    QStringList filters;
+    QString startDir;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        startDir = dialog->directory().absolutePath();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const auto chosen = platform.getSaveFileName(nullptr, settings);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Textﾌｧｲﾙ (*.txt)")});
+    EXPECT_EQ(startDir, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(chosen.value_or(QString()).toStdString(), dir.filePath(QStringLiteral("reply.txt")).toStdString());
+}
+
+TEST(QtPlatformTest, SaveDialogAsksBeforeOverwritingTheNameWithItsExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("old.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    larkpost::QtPlatform platform;
+    larkpost::FileDialogSettings settings{QStringLiteral("Textﾌｧｲﾙ|*.txt"), dir.path(), QStringLiteral("old"),
+                                          QStringLiteral("txt"), true};
+    // "No" returns to the dialog, which is then cancelled: nothing is chosen.
+    int questions = 0;
+    auto answer = [&](QMessageBox::StandardButton button) {
+        whenModal<QFileDialog>([&, button](QFileDialog* dialog) {
+            whenModal<QMessageBox>([&, button, dialog](QMessageBox* box) {
+                ++questions;
+                EXPECT_TRUE(box->text().contains(QStringLiteral("old.txt")));
+                box->button(button)->click();
+                if (button == QMessageBox::No)
+                    whenModal<QFileDialog>([](QFileDialog* again) { QMetaObject::invokeMethod(again, "reject"); });
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    answer(QMessageBox::No);
+    EXPECT_EQ(platform.getSaveFileName(nullptr, settings), std::nullopt);
+    answer(QMessageBox::Yes);
+    EXPECT_EQ(platform.getSaveFileName(nullptr, settings), dir.filePath(QStringLiteral("old.txt")));
+    EXPECT_EQ(questions, 2);
+}
+
+} // namespace
