@@ -34,12 +34,12 @@ std::optional<QString> readTemplate(const QString& path, QString* error)
         *error = input.errorString();
         return std::nullopt;
     }
-    const QByteArray bytes = input.readAll();
+    QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
         *error = input.errorString();
         return std::nullopt;
     }
-    return toInternalLineBreaks(decodeFileBytes(bytes).text);
+    return decodeTextFile(std::move(bytes)).text;
 }
 
 } // namespace

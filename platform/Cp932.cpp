@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace larkpost::cp932 {
@@ -47,18 +48,24 @@ Tables buildTables()
     if (!QStringDecoder(Codec, Flags).isValid() || !QStringEncoder(Codec, Flags).isValid())
         qFatal("Qt has no windows-31j converter (Qt must be built with ICU)");
 
-    auto decodeOne = [&](QByteArrayView bytes) -> char16_t {
+    // Decoding a whole row of trail bytes at once is much cheaper than one
+    // converter per code; a row holding an unassigned code is done code by code.
+    auto decodeRow = [&](QByteArrayView bytes, qsizetype characters) -> std::optional<QString> {
         QStringDecoder decoder(Codec, Flags);
-        const QString text = decoder(bytes);
-        return !decoder.hasError() && text.size() == 1 ? text.front().unicode() : char16_t(0);
+        QString text = decoder(bytes);
+        if (decoder.hasError() || text.size() != characters)
+            return std::nullopt;
+        return text;
+    };
+    auto decodeOne = [&](QByteArrayView bytes) -> char16_t {
+        const auto text = decodeRow(bytes, 1);
+        return text ? text->front().unicode() : char16_t(0);
     };
 
     // Every ASCII byte is itself. (ICU's table swaps 0x1A, 0x1C and 0x7F the
     // IBM way; Windows does not.)
-    for (unsigned byte = 0; byte < 0x80; ++byte) {
+    for (unsigned byte = 0; byte < 0x80; ++byte)
         t.single[byte] = char16_t(byte);
-        t.fromUnicode[byte] = quint16(byte);
-    }
     for (unsigned byte = 0x80; byte < 0x100; ++byte) {
         if (!isLeadByte(byte))
             t.single[byte] = decodeOne(QByteArrayView(reinterpret_cast<const char*>(&byte), 1));
@@ -66,36 +73,42 @@ Tables buildTables()
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLeadByte(lead))
             continue;
+        QByteArray row;
+        std::vector<unsigned> trails;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             if (!isTrailByte(trail))
                 continue;
+            row += char(lead);
+            row += char(trail);
+            trails.push_back(trail);
+        }
+        if (const auto text = decodeRow(row, qsizetype(trails.size()))) {
+            for (std::size_t k = 0; k < trails.size(); ++k)
+                t.pair[lead << 8 | trails[k]] = (*text)[qsizetype(k)].unicode();
+            continue;
+        }
+        for (const unsigned trail : trails) {
             const char bytes[2] = {char(lead), char(trail)};
             t.pair[lead << 8 | trail] = decodeOne(QByteArrayView(bytes, 2));
         }
     }
 
-    // The bytes a character is written as: ICU's choice (for a character with
-    // two codes, the one Windows writes), kept only when it reads back as the
-    // same character.
-    auto readsBackAs = [&t](quint16 code, char16_t c) {
-        return code < 0x100 ? t.single[code] == c : t.pair[code] == c;
-    };
-    auto learn = [&](char16_t c) {
-        if (c < 0x80 || t.fromUnicode[c] != 0)
+    // The bytes a character is written as. A character with several codes (the
+    // NEC and IBM extensions repeat some) is written as Windows writes it: the
+    // lowest code, except that the IBM extension (0xFA40..) is preferred over
+    // the NEC-selected copy of it (0xED40..0xEEFC).
+    auto rank = [](quint16 code) { return code >= 0xED00 && code < 0xEF00 ? code + 0x10000u : unsigned(code); };
+    auto learn = [&](char16_t c, quint16 code) {
+        if (c == 0)
             return;
-        QStringEncoder encoder(Codec, Flags);
-        const QByteArray bytes = encoder(QStringView(&c, 1));
-        if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2)
-            return;
-        const auto first = quint16(quint8(bytes[0]));
-        const auto code = bytes.size() == 1 ? first : quint16(first << 8 | quint8(bytes[1]));
-        if (readsBackAs(code, c))
-            t.fromUnicode[c] = code;
+        quint16& known = t.fromUnicode[c];
+        if (known == 0 || rank(code) < rank(known))
+            known = code;
     };
-    for (char16_t c : t.single)
-        learn(c);
-    for (char16_t c : t.pair)
-        learn(c);
+    for (unsigned byte = 0; byte < 0x100; ++byte)
+        learn(t.single[byte], quint16(byte));
+    for (unsigned code = 0x8100; code < 0x10000; ++code)
+        learn(t.pair[code], quint16(code));
     return t;
 }
 

@@ -4,7 +4,9 @@
 #include "FileIo.h"
 
 #include <QStringDecoder>
+
 #include <algorithm>
+#include <cstring>
 
 namespace larkpost {
 namespace {
@@ -18,41 +20,51 @@ bool isAscii(QByteArrayView bytes)
                        [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
-// The bytes as UTF-8, or nothing when they are not valid UTF-8 (an incomplete
-// sequence at the end included). Decoded in pieces, so that a code page 932
-// file is given up on at its first non-ASCII character instead of at its end.
-std::optional<QString> decodeUtf8(QByteArrayView bytes)
+// Valid UTF-8 as text; a byte order mark in it is a character like any other.
+QString utf8ToText(QByteArrayView bytes)
 {
-    constexpr qsizetype PieceSize = 64 * 1024;
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text;
-    text.reserve(bytes.size());
-    while (!bytes.isEmpty()) {
-        qsizetype end = std::min(PieceSize, bytes.size());
-        // A piece ends before the start of a character, never inside one.
-        while (end < bytes.size() && end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        if (end == 0)
-            end = std::min(PieceSize, bytes.size());
-        text += decoder(bytes.first(end));
-        if (decoder.hasError())
-            return std::nullopt;
-        bytes = bytes.sliced(end);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+// CR LF and a lone CR become LF, in place. Done on the bytes before decoding:
+// neither byte can be part of a code page 932 or UTF-8 character, and the text
+// is then decoded without a further copy.
+void toInternalLineBreaks(QByteArray& bytes)
+{
+    qsizetype cr = bytes.indexOf('\r');
+    if (cr < 0)
+        return;
+    char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype out = cr;
+    while (cr >= 0) {
+        data[out++] = '\n';
+        qsizetype from = cr + 1;
+        if (from < size && data[from] == '\n')
+            ++from;
+        // Move the run up to the next CR in one piece.
+        const auto* next = static_cast<const char*>(std::memchr(data + from, '\r', size_t(size - from)));
+        const qsizetype runEnd = next ? next - data : size;
+        std::memmove(data + out, data + from, size_t(runEnd - from));
+        out += runEnd - from;
+        cr = next ? runEnd : -1;
     }
-    return text;
+    bytes.truncate(out);
 }
 
 } // namespace
 
 DecodedText decodeFileBytes(QByteArrayView bytes, bool acceptUtf8WithoutBom)
 {
+    // The validity checks stop at the first byte that is not UTF-8, so a code
+    // page 932 file costs next to nothing here.
     if (bytes.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize))) {
-        if (auto text = decodeUtf8(bytes.sliced(Utf8BomSize)))
-            return {std::move(*text), TextEncoding::Utf8WithBom};
-    } else if (acceptUtf8WithoutBom && !isAscii(bytes)) {
-        if (auto text = decodeUtf8(bytes))
-            return {std::move(*text), TextEncoding::Utf8};
+        const QByteArrayView rest = bytes.sliced(Utf8BomSize);
+        if (rest.isValidUtf8())
+            return {utf8ToText(rest), TextEncoding::Utf8WithBom};
+    } else if (acceptUtf8WithoutBom && !isAscii(bytes) && bytes.isValidUtf8()) {
+        return {utf8ToText(bytes), TextEncoding::Utf8};
     }
     return {cp932::decode(bytes), TextEncoding::Cp932};
 }
@@ -113,15 +125,21 @@ QString toFileLineBreaks(QStringView text)
     return result;
 }
 
+DecodedText decodeTextFile(QByteArray bytes)
+{
+    toInternalLineBreaks(bytes);
+    return decodeFileBytes(bytes);
+}
+
 TextReadResult readTextFile(const QString& path)
 {
     TextReadResult result;
-    const auto bytes = readFileBytes(path, &result.error);
+    auto bytes = readFileBytes(path, &result.error);
     if (!bytes)
         return result;
-    DecodedText decoded = decodeFileBytes(*bytes);
+    DecodedText decoded = decodeTextFile(std::move(*bytes));
     result.ok = true;
-    result.text = toInternalLineBreaks(decoded.text);
+    result.text = std::move(decoded.text);
     result.encoding = decoded.encoding;
     return result;
 }
