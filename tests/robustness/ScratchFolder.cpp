@@ -1,0 +1,74 @@
+#include "ScratchFolder.h"
+
+#include <QFile>
+#include <QStorageInfo>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/mount.h>
+
+namespace larkpost::robustness {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+std::optional<SmallFileSystem> SmallFileSystem::mount(int kilobytes, QString* reason)
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
+        *reason = folder->errorString();
+        return std::nullopt;
+    }
+    const QByteArray target = folder->path().toLocal8Bit();
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    return SmallFileSystem(std::move(folder));
+}
+
+SmallFileSystem::SmallFileSystem(SmallFileSystem&& other) noexcept
+    : m_folder(std::move(other.m_folder))
+{
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    if (m_folder)
+        ::umount2(m_folder->path().toLocal8Bit().constData(), MNT_DETACH);
+}
+
+bool SmallFileSystem::makeReadOnly()
+{
+    return ::mount(nullptr, m_folder->path().toLocal8Bit().constData(), nullptr,
+                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
+void SmallFileSystem::fill()
+{
+    QFile filler(filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+    filler.close();
+    ASSERT_EQ(QStorageInfo(m_folder->path()).bytesAvailable(), 0);
+}
+
+} // namespace larkpost::robustness

@@ -1,0 +1,47 @@
+#pragma once
+// Places to put test files: a plain temporary folder, and small file systems of
+// their own (a read-only one, a full one) mounted for one test. Mounting needs
+// the rights to do so; where the machine does not give them, the test that asks
+// for one is skipped.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+namespace larkpost::robustness {
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// A tmpfs of `kilobytes` mounted on a fresh temporary folder, unmounted when
+// the object goes. Writing into it works until it is full or made read-only.
+class SmallFileSystem {
+public:
+    // Nothing when the machine does not allow the mount.
+    static std::optional<SmallFileSystem> mount(int kilobytes, QString* reason);
+
+    SmallFileSystem(SmallFileSystem&& other) noexcept;
+    SmallFileSystem& operator=(SmallFileSystem&&) = delete;
+    ~SmallFileSystem();
+
+    QString filePath(const QString& name) const { return m_folder->filePath(name); }
+    bool makeReadOnly();
+    // Fills the free space with a file of its own, so that the next write fails.
+    void fill();
+
+private:
+    explicit SmallFileSystem(std::unique_ptr<QTemporaryDir> folder) : m_folder(std::move(folder)) {}
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+} // namespace larkpost::robustness
+
+// Skips the running test when the machine does not allow a small file system.
+#define LARKPOST_MOUNT_OR_SKIP(name, kilobytes)                                              \
+    QString name##Reason;                                                                    \
+    auto name##Mounted = ::larkpost::robustness::SmallFileSystem::mount(kilobytes, &name##Reason); \
+    if (!name##Mounted)                                                                      \
+        GTEST_SKIP() << "no small file system here: " << name##Reason.toStdString();         \
+    auto& name = *name##Mounted
