@@ -3,16 +3,24 @@
 #include "Colours.h"
 #include "ViewText.h"
 
-#include <QPoint>
+#include <QBrush>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace larkpost {
 namespace {
+
+// Beyond this many characters between the first and the last colour change,
+// laying the text out again lazily beats doing it when the edit block ends.
+constexpr int LazyRelayoutSpan = 64 * 1024;
 
 bool isLatinLetter(char16_t c)
 {
@@ -74,11 +82,53 @@ void placeCaret(QTextEdit& view, int position)
     view.setTextCursor(caret);
 }
 
-// The line at the top edge of the view (the row at y = 0 is the bottom edge of
-// the line above when the view is scrolled by whole lines).
-int firstVisibleLineStart(const QTextEdit& view)
+// The colour each character of the text should have: 0 for the default text
+// colour, i for the highlight colour of field i. Field by field, so that where
+// two placeholders share a "$" the later field's colour wins.
+std::vector<std::uint8_t> colourPlan(QStringView text)
 {
-    return view.cursorForPosition(QPoint(0, 1)).block().position();
+    std::vector<std::uint8_t> plan(static_cast<std::size_t>(text.size()), 0);
+    for (int index = 1; index <= FieldCount; ++index) {
+        const QString wanted = placeholder(index);
+        for (const qsizetype start : findPlaceholder(text, wanted))
+            std::fill_n(plan.begin() + start, wanted.size(), static_cast<std::uint8_t>(index));
+    }
+    return plan;
+}
+
+struct ColourRun {
+    int start;
+    int end;
+    std::uint8_t colour;   // as in the plan
+};
+
+// The stretches whose colour on screen differs from the plan. Touching only
+// these keeps a refresh of a highlighted template from making the view lay out
+// text whose colour stays. Line breaks carry no visible colour and are skipped.
+std::vector<ColourRun> runsToRecolour(const QTextDocument& document, const std::vector<std::uint8_t>& plan,
+                                      const std::array<QColor, FieldCount + 1>& planColours)
+{
+    std::vector<ColourRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QBrush brush = fragment.charFormat().foreground();
+            std::array<bool, FieldCount + 1> shown{};
+            for (std::size_t k = 0; k < shown.size(); ++k)
+                shown[k] = brush.style() != Qt::NoBrush && brush.color() == planColours[k];
+            const int end = fragment.position() + fragment.length();
+            for (int position = fragment.position(); position < end; ++position) {
+                const std::uint8_t wanted = plan[static_cast<std::size_t>(position)];
+                if (shown[wanted])
+                    continue;
+                if (!runs.empty() && runs.back().end == position && runs.back().colour == wanted)
+                    ++runs.back().end;
+                else
+                    runs.push_back({position, position + 1, wanted});
+            }
+        }
+    }
+    return runs;
 }
 
 } // namespace
@@ -135,24 +185,36 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     const UpdateBracket bracket(view);
     QTextDocument& document = *view.document();
     const int selectionStart = view.textCursor().selectionStart();
-    const int topLineStart = firstVisibleLineStart(view);
     const int top = view.verticalScrollBar()->value();
 
-    {
+    std::array<QColor, FieldCount + 1> planColours;
+    planColours[0] = toQColor(colours.defaultText, view.palette());
+    for (int index = 1; index <= FieldCount; ++index)
+        planColours[static_cast<std::size_t>(index)] = toQColor(colours.field(index), view.palette());
+
+    const std::vector<ColourRun> runs = runsToRecolour(document, colourPlan(plainText(document)), planColours);
+    if (!runs.empty()) {
         const KeepModifiedFlag keepModified(document);
-        const QString text = plainText(document);
+        // Colours move no line. When they change all over a long text, have the
+        // view lay it out afresh from the top, lazily as after loading a file,
+        // rather than all at once when the edit block ends.
+        if (runs.back().end - runs.front().start > LazyRelayoutSpan)
+            document.setPageSize(document.pageSize());
         QTextCursor cursor(&document);
         cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(foreground(colours.defaultText, view));
-        // Field by field: where two placeholders share a "$", the later field's colour wins.
-        for (int index = 1; index <= FieldCount; ++index)
-            colourOccurrences(cursor, text, placeholder(index), foreground(colours.field(index), view));
+        for (const ColourRun& run : runs) {
+            QTextCharFormat format;
+            format.setForeground(planColours[run.colour]);
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
         cursor.endEditBlock();
     }
 
-    // The old top line back at the top, then the caret at the old selection's start.
-    placeCaret(view, topLineStart);
+    // The old top line back at the top, scrolled to the left edge as a caret at
+    // the start of that line leaves it; then the caret at the old selection's start.
+    view.horizontalScrollBar()->setValue(0);
     view.verticalScrollBar()->setValue(top);
     placeCaret(view, selectionStart);
     // A caret placed where it already stood raises no selection change, and a

@@ -3,6 +3,7 @@
 #include "Colours.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -75,30 +76,38 @@ int firstVisibleLine(const QTextEdit& view)
     return view.cursorForPosition(QPoint(0, 1)).blockNumber();
 }
 
-TEST(HighlightTemplate, KeepsTheTopLineAndTheCaret)
+class KeepsTheView : public ::testing::TestWithParam<int> {};
+
+// A short template, and one long enough that the view lays it out again lazily.
+TEST_P(KeepsTheView, TheTopLineAndTheCaretStayWhereTheyWere)
 {
+    const int topLine = GetParam() / 2;
     EditorWindow window;
     QTextEdit& view = *window.RichEdit1;
-    view.setPlainText(numberedLines(300));
+    view.setPlainText(numberedLines(GetParam()));
     window.showWithFocusIn(&view);
-    const QTextBlock line40 = view.document()->findBlockByNumber(40);
-    view.verticalScrollBar()->setValue(
-        qRound(view.document()->documentLayout()->blockBoundingRect(line40).top()));
-    const int caret = view.document()->findBlockByNumber(45).position() + 3;
+    view.document()->documentLayout()->blockBoundingRect(view.document()->lastBlock());   // all laid out
+    QApplication::processEvents();
+    const QTextBlock top = view.document()->findBlockByNumber(topLine);
+    view.verticalScrollBar()->setValue(qRound(view.document()->documentLayout()->blockBoundingRect(top).top()));
+    const int caret = view.document()->findBlockByNumber(topLine + 5).position() + 3;
     QTextCursor cursor(view.document());
     cursor.setPosition(caret);
     view.setTextCursor(cursor);
-    ASSERT_EQ(firstVisibleLine(view), 40);
-    const int top = view.verticalScrollBar()->value();
+    ASSERT_EQ(firstVisibleLine(view), topLine);
+    const int scrolled = view.verticalScrollBar()->value();
 
     window.HighlightTemplate();
 
-    EXPECT_EQ(firstVisibleLine(view), 40);
-    EXPECT_EQ(view.verticalScrollBar()->value(), top);
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(firstVisibleLine(view), topLine);
     EXPECT_EQ(view.textCursor().position(), caret);
     EXPECT_TRUE(view.hasFocus());
     EXPECT_TRUE(view.updatesEnabled());
+    EXPECT_EQ(colourMap(view, window.colours).left(14), QStringLiteral(".......111111\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, KeepsTheView, ::testing::Values(80, 20000));
 
 TEST(HighlightTemplate, CollapsesTheSelectionToItsStart)
 {

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace larkpost {
 namespace {
@@ -60,6 +61,11 @@ struct FunctionKeyCase {
     Qt::KeyboardModifiers modifiers;
     const char* placeholder;
 };
+
+void PrintTo(const FunctionKeyCase& press, std::ostream* out)
+{
+    *out << QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString();
+}
 
 class FunctionKeys : public ::testing::TestWithParam<FunctionKeyCase> {};
 
