@@ -5,6 +5,7 @@
 #include "RenderingGuard.h"
 #include "ReplyRenderer.h"
 #include "ReplySheetControls.h"
+#include "TemplateFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,12 +64,9 @@ TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QWidget* pa
     , MathsParser1(evaluatorDecimalSeparator(QLocale()))
 {
     configureReplyEvaluator(MathsParser1);
-    OpenDialog1.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
-    SaveDialog1.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
-    SaveDialog1.defaultExt = QStringLiteral("txt");
-    SaveDialog1.confirmOverwrite = true;
     connectHandlers();
     installKeyPreview();
+    connectTemplateEditor();
     FormCreate();
 }
 
@@ -184,13 +182,6 @@ void TLarkpostFrm::FormShow()
 
 void TLarkpostFrm::FormDestroy() {}
 
-void TLarkpostFrm::FormCloseQuery(bool& canClose)
-{
-    canClose = true;
-}
-
-void TLarkpostFrm::FormKeyDown(QKeyEvent& /*key*/) {}
-
 bool TLarkpostFrm::cw01KeyPress(QComboBox& /*field*/, QKeyEvent& key)
 {
     if (!isEnter(key))
@@ -280,19 +271,9 @@ void TLarkpostFrm::showPopupMenu(const QPoint& position)
     ui.PopupMenu1->popup(ui.RichEdit1->viewport()->mapToGlobal(position));
 }
 
-// The commands below are filled in by the rooms that own them.
-void TLarkpostFrm::NewBtnClick() {}
-void TLarkpostFrm::OpenBtnClick() {}
-void TLarkpostFrm::SaveBtnClick() {}
-void TLarkpostFrm::CutBtnClick() {}
-void TLarkpostFrm::CopyBtnClick() {}
-void TLarkpostFrm::PasteBtnClick() {}
-void TLarkpostFrm::ReflashBtnClick() {}
+// The commands below are filled in by the rooms that own them; those of the
+// template editor are in LarkpostEditorHandlers.cpp.
 void TLarkpostFrm::TextSetBtnClick() {}
 void TLarkpostFrm::HelpBtnClick() {}
 void TLarkpostFrm::AboutBtnClick() {}
-void TLarkpostFrm::AllCopyBtnClick() {}
 void TLarkpostFrm::MailBtnClick() {}
-void TLarkpostFrm::cw01BtnClick() {}
-void TLarkpostFrm::RichEdit1SelectionChange() {}
-void TLarkpostFrm::PopupMenu1Popup() {}

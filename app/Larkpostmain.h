@@ -11,9 +11,17 @@
 #include "TMathsParser.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QKeyEvent;
+
+namespace larkpost {
+struct EditCommands;
+struct TemplateColours;
+class TemplateFiles;
+class TemplateViewKeys;
+}
 
 class TLarkpostFrm : public QWidget {
     Q_OBJECT
@@ -32,9 +40,9 @@ public:
     // user's selections (mouse or keyboard) render the result page.
     void selectPageQuietly(QWidget* page);
 
-    // The dialogs' settings, kept between uses.
-    larkpost::FileDialogSettings OpenDialog1;
-    larkpost::FileDialogSettings SaveDialog1;
+    // The file dialogs' settings, kept between uses by the template files.
+    const larkpost::FileDialogSettings& OpenDialog1() const;
+    const larkpost::FileDialogSettings& SaveDialog1() const;
 
 public slots:
     // Page selection by the user: the result page is rendered.
@@ -44,6 +52,9 @@ public slots:
     void cw03Exit();
     void cw04Exit();
     void cw06Exit(QComboBox* sender);
+
+    // Every placeholder of the template in its field's colour.
+    void HighlightTemplate();
 
     // Commands of the toolbars and the pop-up menu.
     void NewBtnClick();
@@ -83,12 +94,16 @@ private:
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
     void showPopupMenu(const QPoint& position);
+    void connectTemplateEditor();
+    larkpost::TemplateColours templateColours() const;
+    larkpost::EditCommands editCommands() const;
 
     larkpost::Platform& platform_;
     LarkpostState& state_;
     LarkpostControls ui;
     ImageList ImageList1;
     TMathsParser MathsParser1;
+    std::unique_ptr<larkpost::TemplateFiles> templateFiles_;
     bool shown_ = false;
     bool selectingPageFromProgram_ = false;
 };

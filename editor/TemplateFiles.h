@@ -42,6 +42,10 @@ public:
 
     TextEncoding encoding() const { return encoding_; }
 
+    // The settings of the open and save dialogs, kept between uses.
+    const FileDialogSettings& openDialog() const { return openDialog_; }
+    const FileDialogSettings& saveDialog() const { return saveDialog_; }
+
 private:
     // Writes the template; on failure the error is in result.error.
     TextWriteResult writeTemplate(const QString& path) const;

@@ -161,11 +161,11 @@ TEST_F(ControlsTest, WindowTitleFontViewsDialogsAndEvaluator)
     EXPECT_FALSE(ui().RichEdit1->isReadOnly());
     EXPECT_TRUE(ui().RichEdit2->isReadOnly());
 
-    EXPECT_EQ(window->OpenDialog1.filter, QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"));
-    EXPECT_TRUE(window->OpenDialog1.defaultExt.isEmpty());
-    EXPECT_EQ(window->SaveDialog1.filter, QStringLiteral("Textﾌｧｲﾙ|*.txt"));
-    EXPECT_EQ(window->SaveDialog1.defaultExt, QStringLiteral("txt"));
-    EXPECT_TRUE(window->SaveDialog1.confirmOverwrite);
+    EXPECT_EQ(window->OpenDialog1().filter, QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"));
+    EXPECT_TRUE(window->OpenDialog1().defaultExt.isEmpty());
+    EXPECT_EQ(window->SaveDialog1().filter, QStringLiteral("Textﾌｧｲﾙ|*.txt"));
+    EXPECT_EQ(window->SaveDialog1().defaultExt, QStringLiteral("txt"));
+    EXPECT_TRUE(window->SaveDialog1().confirmOverwrite);
 
     TMathsParser& parser = window->mathsParser();
     const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "x"};

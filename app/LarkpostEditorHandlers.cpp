@@ -1,0 +1,120 @@
+// The main window's template editor commands: placeholder insertion and keys,
+// highlighting, template files and the clipboard. Each handler hands the work
+// to the editor room.
+#include "Larkpostmain.h"
+
+#include "EditCommands.h"
+#include "Highlighting.h"
+#include "PlaceholderInsertion.h"
+#include "TemplateFiles.h"
+#include "TemplateViewKeys.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace larkpost;
+
+void TLarkpostFrm::connectTemplateEditor()
+{
+    // Installed after the window's key preview, so that the view's own key
+    // routes (menu shortcuts, Tab, F10) see a key first and may use it up.
+    new TemplateViewKeys(*this, *ui.RichEdit1, *ui.PopupMenu1);
+    templateFiles_ = std::make_unique<TemplateFiles>(platform_, this, *ui.RichEdit1, state_.templateFileName,
+                                                     state_.lastOpenPath, [this] { HighlightTemplate(); });
+}
+
+const FileDialogSettings& TLarkpostFrm::OpenDialog1() const
+{
+    return templateFiles_->openDialog();
+}
+
+const FileDialogSettings& TLarkpostFrm::SaveDialog1() const
+{
+    return templateFiles_->saveDialog();
+}
+
+TemplateColours TLarkpostFrm::templateColours() const
+{
+    return {state_.defaultTextColour, state_.highlightColours};
+}
+
+EditCommands TLarkpostFrm::editCommands() const
+{
+    return {ui.CutBtn, ui.CopyBtn, ui.PasteBtn, ui.Cut1, ui.Copy1, ui.Paste1};
+}
+
+void TLarkpostFrm::cw01BtnClick()
+{
+    if (const auto* button = qobject_cast<const QToolButton*>(sender()))
+        insertPlaceholder(*this, *ui.RichEdit1, button->objectName(), button->property("Tag").toInt(),
+                          templateColours());
+}
+
+void TLarkpostFrm::FormKeyDown(QKeyEvent& key)
+{
+    clickInsertButtonForKey(*this, *ui.RichEdit1, key.key());
+}
+
+void TLarkpostFrm::HighlightTemplate()
+{
+    larkpost::HighlightTemplate(*ui.RichEdit1, templateColours());
+}
+
+void TLarkpostFrm::ReflashBtnClick()
+{
+    HighlightTemplate();
+}
+
+void TLarkpostFrm::RichEdit1SelectionChange()
+{
+    UpdateEditCommands(editCommands(), ui.RichEdit1, *ui.RichEdit1);
+    applyTypingColour(*ui.RichEdit1, state_.defaultTextColour);
+}
+
+void TLarkpostFrm::PopupMenu1Popup()
+{
+    UpdateEditCommands(editCommands(), ui.PopupMenu1, *ui.RichEdit1);
+}
+
+void TLarkpostFrm::CutBtnClick()
+{
+    cutSelection(focusWidget());
+}
+
+void TLarkpostFrm::CopyBtnClick()
+{
+    copySelection(focusWidget());
+}
+
+void TLarkpostFrm::PasteBtnClick()
+{
+    if (pasteClipboard(focusWidget()))
+        HighlightTemplate();
+}
+
+void TLarkpostFrm::AllCopyBtnClick()
+{
+    copyAll(*ui.RichEdit2);
+}
+
+void TLarkpostFrm::NewBtnClick()
+{
+    templateFiles_->newTemplate();
+}
+
+void TLarkpostFrm::OpenBtnClick()
+{
+    templateFiles_->openTemplate();
+}
+
+void TLarkpostFrm::SaveBtnClick()
+{
+    templateFiles_->saveTemplate();
+}
+
+void TLarkpostFrm::FormCloseQuery(bool& canClose)
+{
+    canClose = templateFiles_->QuerySaveChanges();
+}

@@ -1,0 +1,104 @@
+// The template editor's commands reached through the main window itself: the
+// key routes of the real window, the insert buttons, the close question and
+// the refresh, each by real input.
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolButton>
+
+using larkpost::Answer;
+using larkpost::ScriptedPlatform;
+
+namespace {
+
+class TemplateEditorTest : public WindowTest {
+protected:
+    QTextEdit* view() const { return ui().RichEdit1; }
+
+    void focusTemplate(const QString& text)
+    {
+        view()->setPlainText(text);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), view());
+        QTextCursor end = view()->textCursor();
+        end.movePosition(QTextCursor::End);
+        view()->setTextCursor(end);
+    }
+
+    QColor colourAt(int position) const
+    {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color();
+    }
+};
+
+TEST_F(TemplateEditorTest, FunctionKeysAndTabWorkInTheTemplateOnly)
+{
+    focusTemplate(QStringLiteral("a"));
+    press(Qt::Key_F1, Qt::ShiftModifier);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_F10);
+    EXPECT_EQ(view()->toPlainText(), QStringLiteral("a$cw01$\t\t$cw10$"));
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
+
+    // In a field, F4 inserts nothing and Tab moves on.
+    QTest::mouseClick(field(1)->lineEdit(), Qt::LeftButton);
+    press(Qt::Key_F4);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(view()->toPlainText(), QStringLiteral("a$cw01$\t\t$cw10$"));
+    EXPECT_EQ(QApplication::focusWidget(), field(2));
+}
+
+TEST_F(TemplateEditorTest, InsertButtonPutsThePlaceholderInItsColour)
+{
+    focusTemplate(QString());
+    QTest::mouseClick(field(2)->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(ui().insertButtons[2], Qt::LeftButton);
+    EXPECT_EQ(view()->toPlainText(), QStringLiteral("$cw03$"));
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    EXPECT_EQ(colourAt(0), QColor(0xFF, 0xAB, 0x00));
+}
+
+TEST_F(TemplateEditorTest, RefreshColoursEveryPlaceholderAndKeepsTheTextUnmodified)
+{
+    focusTemplate(QStringLiteral("様 $CW02$ x"));
+    view()->document()->setModified(false);
+    ui().ReflashBtn->click();
+    EXPECT_EQ(colourAt(2), QColor(0x04, 0x00, 0xFF));
+    EXPECT_EQ(colourAt(0), QColor(0x01, 0x00, 0x00));
+    EXPECT_FALSE(view()->document()->isModified());
+}
+
+TEST_F(TemplateEditorTest, DisabledPasteShortcutUsesUpTheKey)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    focusTemplate(QStringLiteral("x"));
+    ui().Paste1->setEnabled(false);
+    QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view()->toPlainText(), QStringLiteral("x"));
+
+    ui().Paste1->setEnabled(true);
+    QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view()->toPlainText(), QStringLiteral("xpasted"));
+}
+
+TEST_F(TemplateEditorTest, ClosingWithAModifiedTemplateAsksAndCancelKeepsTheWindow)
+{
+    focusTemplate(QStringLiteral("changed"));
+    QTest::keyClick(view(), Qt::Key_A);
+    platform.scriptConfirm(Answer::Cancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(platform.callsOf(ScriptedPlatform::CallKind::Confirm).size(), 1u);
+    EXPECT_EQ(platform.callsOf(ScriptedPlatform::CallKind::Confirm)[0].text,
+              QStringLiteral("無題.txtへの変更を保存しますか？"));
+
+    platform.scriptConfirm(Answer::No);
+    EXPECT_TRUE(window->close());
+}
+
+} // namespace
