@@ -9,6 +9,12 @@ namespace larkpost {
 class Platform;
 }
 
+// The application's title: the taskbar entry and the caption of its error boxes.
+inline QString applicationTitle()
+{
+    return QStringLiteral("Larkpost");
+}
+
 class LarkpostApplication : public QApplication {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 #include "Larkpostmain.h"
 
 #include "AmountFields.h"
-#include "LabelColour.h"
+#include "MainWindowBounds.h"
 #include "RenderingGuard.h"
 #include "ReplyRenderer.h"
 #include "ReplySheetControls.h"
@@ -44,24 +44,16 @@ bool isEnter(const QKeyEvent& key)
         && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-// Where the window opens on the first start, as outer bounds.
-const QRect FirstStartBounds{0, 0, 760, 468};
-
-void setOuterBounds(QWidget& window, const QRect& bounds)
-{
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.move(bounds.topLeft());
-    window.resize(bounds.size() - frame);
-}
-
 } // namespace
 
-TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QWidget* parent)
+TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QString settingsPath, QWidget* parent)
     : QWidget(parent)
     , platform_(platform)
     , state_(state)
     , ui(buildLarkpostControls(*this))
     , MathsParser1(evaluatorDecimalSeparator(QLocale()))
+    , settingsPath_(std::move(settingsPath))
+    , bounds_(new MainWindowBounds(*this))
 {
     configureReplyEvaluator(MathsParser1);
     connectHandlers();
@@ -169,19 +161,6 @@ void TLarkpostFrm::FormCreate()
     ui.field(1)->setFocus();
 }
 
-void TLarkpostFrm::FormShow()
-{
-    // Until the settings file is read here, every start is a first start:
-    // the defaults of the reply sheet and the top left corner of the screen.
-    state_.lastOpenPath = QCoreApplication::applicationFilePath();
-    for (int index = 1; index <= FieldCount; ++index)
-        if (QLabel* caption = findCaptionLabel(*this, index))
-            setLabelColour(*caption, state_.highlightColour(index));
-    setOuterBounds(*this, FirstStartBounds);
-}
-
-void TLarkpostFrm::FormDestroy() {}
-
 bool TLarkpostFrm::cw01KeyPress(QComboBox& /*field*/, QKeyEvent& key)
 {
     if (!isEnter(key))
@@ -271,9 +250,6 @@ void TLarkpostFrm::showPopupMenu(const QPoint& position)
     ui.PopupMenu1->popup(ui.RichEdit1->viewport()->mapToGlobal(position));
 }
 
-// The commands below are filled in by the rooms that own them; those of the
-// template editor are in LarkpostEditorHandlers.cpp.
-void TLarkpostFrm::TextSetBtnClick() {}
-void TLarkpostFrm::HelpBtnClick() {}
-void TLarkpostFrm::AboutBtnClick() {}
-void TLarkpostFrm::MailBtnClick() {}
+// The template editor's commands are in LarkpostEditorHandlers.cpp; the
+// settings, the field options and the about, help and mail commands in
+// LarkpostSettingsHandlers.cpp.

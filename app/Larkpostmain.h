@@ -8,6 +8,7 @@
 #include "LarkpostLayout.h"
 #include "LarkpostState.h"
 #include "Platform.h"
+#include "Settings.h"
 #include "TMathsParser.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class QComboBox;
 class QKeyEvent;
 
 namespace larkpost {
+class MainWindowBounds;
 struct EditCommands;
 struct TemplateColours;
 class TemplateFiles;
@@ -28,7 +30,11 @@ class TLarkpostFrm : public QWidget {
 
 public:
     // `state` is the unit's state for the whole run; it must outlive the window.
-    TLarkpostFrm(larkpost::Platform& platform, LarkpostState& state, QWidget* parent = nullptr);
+    // The settings are read from `settingsPath` when the window is first shown
+    // and written there when it is destroyed; without a path the window starts
+    // with the built-in settings and keeps none.
+    TLarkpostFrm(larkpost::Platform& platform, LarkpostState& state, QString settingsPath = {},
+                 QWidget* parent = nullptr);
     ~TLarkpostFrm() override;
 
     const LarkpostControls& controls() const { return ui; }
@@ -104,6 +110,9 @@ private:
     ImageList ImageList1;
     TMathsParser MathsParser1;
     std::unique_ptr<larkpost::TemplateFiles> templateFiles_;
+    QString settingsPath_;
+    larkpost::ReadExtent settingsRead_;   // the writing skips what was never read
+    larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;
     bool selectingPageFromProgram_ = false;
 };

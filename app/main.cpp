@@ -4,14 +4,15 @@
 #include "Larkpostmain.h"
 #include "ProgramLook.h"
 #include "QtPlatform.h"
+#include "SettingsLocation.h"
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
     LarkpostApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Larkpost"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Larkpost"));
+    QApplication::setApplicationName(applicationTitle());
+    QApplication::setApplicationDisplayName(applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
     larkpost::loadProgramResources();
     QApplication::setWindowIcon(larkpost::applicationIcon());
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     // The unit's state outlives the window: the window's destruction writes
     // the settings from it.
     LarkpostState state;
-    auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state);
+    auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, larkpost::settingsFilePath());
     LarkpostFrm->show();
     const int result = QApplication::exec();
     LarkpostFrm.reset();

@@ -1,0 +1,78 @@
+// The main window's settings (read at the first show, written at destruction),
+// the field options dialog, and the about, help and mail commands.
+#include "Larkpostmain.h"
+
+#include "About.h"
+#include "HelpAndMail.h"
+#include "LarkpostApplication.h"
+#include "MainWindowBounds.h"
+#include "SheetOptions.h"
+
+#include <QCoreApplication>
+
+using namespace larkpost;
+
+void TLarkpostFrm::FormShow()
+{
+    // Without a settings file every start is a first start.
+    const SettingsLoadResult loaded = loadSettings(settingsPath_, QCoreApplication::applicationFilePath());
+    const SettingsValues& stored = loaded.values;
+    bounds_->apply(stored.windowState, stored.placement);
+    state_.defaultTextColour = stored.defaultTextColour;
+    state_.highlightColours = stored.highlightColours;
+    setFieldTitles(*this, stored.titles);
+    state_.lastOpenPath = stored.lastOpen;
+    appendSavedStrings(*this, stored.savedStrings);
+    colourCaptionLabels(*this, state_.highlightColours);
+    setCommaFlags(*this, stored.commaFlags);
+    settingsRead_ = loaded.extent;
+
+    // A colour that did not convert: the window still opens with what was
+    // read, and the report comes once it is on the screen.
+    if (!loaded.error.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, message = loaded.error] { platform_.showError(this, message, applicationTitle()); },
+            Qt::QueuedConnection);
+}
+
+void TLarkpostFrm::FormDestroy()
+{
+    // A window that never read its settings has nothing to keep.
+    if (settingsPath_.isEmpty() || !shown_)
+        return;
+    const FieldOptions sheet = readFieldOptions(*this);
+    SettingsValues values;
+    values.windowState = bounds_->windowState();
+    values.placement = bounds_->normalPlacement();
+    values.defaultTextColour = state_.defaultTextColour;
+    values.highlightColours = state_.highlightColours;
+    values.titles = sheet.titles;
+    values.lastOpen = lastOpenToWrite(state_.templateFileName, state_.lastOpenPath);
+    values.savedStrings = sheet.savedStrings;
+    values.commaFlags = sheet.commaFlags;
+
+    QString error;
+    if (!saveSettings(settingsPath_, values, settingsRead_, &error))
+        platform_.showError(nullptr, error, applicationTitle());
+}
+
+void TLarkpostFrm::TextSetBtnClick()
+{
+    if (const auto edited = editFieldOptions(this, readFieldOptions(*this)))
+        applyFieldOptions(*this, *edited);
+}
+
+void TLarkpostFrm::AboutBtnClick()
+{
+    showAboutBox(this, platform_);
+}
+
+void TLarkpostFrm::HelpBtnClick()
+{
+    openHelpFile(platform_);
+}
+
+void TLarkpostFrm::MailBtnClick()
+{
+    startMailProgram(platform_);
+}

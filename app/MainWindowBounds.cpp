@@ -1,0 +1,103 @@
+#include "MainWindowBounds.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace larkpost {
+
+MainWindowBounds::MainWindowBounds(QWidget& window) : QObject(&window), window_(window)
+{
+    window_.installEventFilter(this);
+}
+
+void MainWindowBounds::apply(int windowState, const WindowPlacement& placement)
+{
+    watchNativeWindow();
+    noteFrame();
+    if (windowState == WindowStateMaximised || windowState == WindowStateMinimised) {
+        // The position of the restored window is left to the window manager.
+        window_.resize(innerSize(DesignSize));
+        window_.setWindowState(windowState == WindowStateMaximised ? Qt::WindowMaximized : Qt::WindowMinimized);
+        return;
+    }
+    const QSize outer(placement.width, placement.height);
+    window_.setWindowState(Qt::WindowNoState);
+    // A top-level window's position is that of its frame.
+    window_.move(placement.left, placement.top);
+    window_.resize(innerSize(outer));
+    if (frame_.isNull())
+        pendingOuterSize_ = outer;
+}
+
+int MainWindowBounds::windowState() const
+{
+    const Qt::WindowStates states = window_.windowState();
+    if (states & Qt::WindowMinimized)
+        return WindowStateMinimised;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return WindowStateMaximised;
+    return WindowStateNormal;
+}
+
+WindowPlacement MainWindowBounds::normalPlacement() const
+{
+    const QRect outer = window_.normalGeometry().marginsAdded(frame_);
+    return {outer.top(), outer.left(), outer.width(), outer.height()};
+}
+
+bool MainWindowBounds::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched == &window_)
+            watchNativeWindow();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+        noteFrame();
+        break;
+    case QEvent::WindowActivate:
+        noteFrame();
+        // The window manager is done with the window by now.
+        pendingOuterSize_.reset();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowBounds::noteFrame()
+{
+    const QWindow* native = window_.windowHandle();
+    if (!native || !window_.isVisible())
+        return;
+    frame_ = native->frameMargins();
+    if (pendingOuterSize_ && !frame_.isNull() && window_.windowState() == Qt::WindowNoState) {
+        const QSize outer = *pendingOuterSize_;
+        pendingOuterSize_.reset();
+        window_.resize(innerSize(outer));
+    }
+}
+
+QSize MainWindowBounds::innerSize(QSize outer) const
+{
+    return outer.shrunkBy(frame_).expandedTo(QSize(0, 0));
+}
+
+// The frame is often known first when the native window is exposed, which the
+// widget itself never hears of.
+void MainWindowBounds::watchNativeWindow()
+{
+    QWindow* native = window_.windowHandle();
+    if (!native || native == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = native;
+    native->installEventFilter(this);
+}
+
+} // namespace larkpost

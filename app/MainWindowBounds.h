@@ -1,0 +1,57 @@
+#pragma once
+// The main window's state and outer bounds, as the settings file keeps them.
+//
+// Qt places a window by its inner geometry, while the settings hold the outer
+// frame. On X11 the frame is known only once the window manager has framed the
+// mapped window: until then the stored outer size stands for the inner one,
+// and it is corrected as soon as the frame shows up (at the latest when the
+// window is first activated, the correction is given up). The last frame seen
+// is kept for the end of the run, when the window is hidden and has none.
+
+#include "Settings.h"
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <optional>
+
+class QWidget;
+class QWindow;
+
+namespace larkpost {
+
+class MainWindowBounds : public QObject {
+    Q_OBJECT
+
+public:
+    // The window's size as designed; a window that starts maximised or
+    // minimised returns to it when restored.
+    static constexpr QSize DesignSize{691, 469};
+
+    explicit MainWindowBounds(QWidget& window);
+
+    // Before the window is first shown: 2 maximises it, 1 minimises it,
+    // anything else leaves it normal at the stored placement.
+    void apply(int windowState, const WindowPlacement& placement);
+
+    // 0 normal, 1 minimised, 2 maximised.
+    int windowState() const;
+    // The outer bounds of the window when it is (or would be) normal.
+    WindowPlacement normalPlacement() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void noteFrame();
+    QSize innerSize(QSize outer) const;
+    void watchNativeWindow();
+
+    QWidget& window_;
+    QPointer<QWindow> watchedWindow_;
+    QMargins frame_;
+    std::optional<QSize> pendingOuterSize_;
+};
+
+} // namespace larkpost
