@@ -1,0 +1,30 @@
+// The main window's outer bounds when its frame becomes known only after the
+// window is on the screen, as on X11.
+#include "MainWindowBounds.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace larkpost;
+
+TEST(MainWindowBoundsTest, TheOuterSizeIsCorrectedOnceTheFrameIsKnown)
+{
+    QWidget window;
+    MainWindowBounds bounds(window);
+    // Applied before the window exists: no frame is known yet.
+    const WindowPlacement placement{50, 40, 600, 400};
+    bounds.apply(WindowStateNormal, placement);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform draws no frame";
+    EXPECT_EQ(window.frameGeometry(), QRect(40, 50, 600, 400));
+    EXPECT_EQ(bounds.normalPlacement(), placement);
+    EXPECT_EQ(bounds.windowState(), WindowStateNormal);
+
+    // Hidden at the end of the run, the window still knows its outer bounds.
+    window.hide();
+    EXPECT_EQ(bounds.normalPlacement(), placement);
+}
