@@ -8,7 +8,7 @@ namespace larkpost::cli {
 namespace {
 
 const QString kSynopsis =
-    QStringLiteral("larkpost-render [--raw] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE");
+    QStringLiteral("larkpost-render [--raw] [--settings FILE] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE");
 
 UsageError usageError(const QString& reason)
 {
@@ -27,6 +27,10 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption raw(QStringLiteral("raw"),
         QStringLiteral("Use the field texts as given, without the amount rules of leaving each field."));
     parser.addOption(raw);
+    const QCommandLineOption settings(QStringLiteral("settings"),
+        QStringLiteral("Take the field titles and comma flags from the window's settings file FILE."),
+        QStringLiteral("FILE"));
+    parser.addOption(settings);
 
     std::vector<QCommandLineOption> fieldOptions;
     for (int index = 1; index <= FieldCount; ++index) {
@@ -52,6 +56,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     RenderRequest request;
     request.templatePath = positional.first();
     request.raw = parser.isSet(raw);
+    request.settingsPath = parser.value(settings);
     for (int index = 1; index <= FieldCount; ++index) {
         const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];
         if (parser.isSet(option))

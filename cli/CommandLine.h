@@ -1,7 +1,8 @@
 #pragma once
 // The command line of larkpost-render:
-//   larkpost-render [--raw] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE
-// TEMPLATE is a file, or "-" for standard input.
+//   larkpost-render [--raw] [--settings FILE] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE
+// TEMPLATE is a file, or "-" for standard input. FILE is a settings file of the
+// window, whose field titles and comma flags the amount rules follow.
 
 #include "ReplySheet.h"
 
@@ -14,6 +15,7 @@ namespace larkpost::cli {
 struct RenderRequest {
     QString templatePath;                      // "-": standard input
     bool raw = false;                          // skip the amount rules
+    QString settingsPath;                      // empty: the built-in titles and flags
     FieldTexts values;
     FieldTitles titles = defaultTitles();
     CommaFlags commaFlags = defaultCommaFlags();

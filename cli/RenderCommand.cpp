@@ -2,6 +2,7 @@
 
 #include "AmountFields.h"
 #include "ReplyRenderer.h"
+#include "Settings.h"
 #include "TMathsParser.h"
 #include "TextFile.h"
 
@@ -44,6 +45,30 @@ std::optional<QString> readTemplate(const QString& path, QString* error)
 
 } // namespace
 
+bool readSheetSettings(RenderRequest& request, QString* error)
+{
+    if (request.settingsPath.isEmpty())
+        return true;
+    // The settings reading takes a missing or unreadable file for defaults;
+    // a file named on the command line must be there.
+    QFile file(request.settingsPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, file.errorString());
+        return false;
+    }
+    file.close();
+    const SettingsLoadResult loaded = loadSettings(request.settingsPath, QString());
+    if (!loaded.error.isEmpty()) {
+        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error);
+        return false;
+    }
+    request.titles = loaded.values.titles;
+    for (int index = FirstCommaField; index <= FieldCount; ++index)
+        request.commaFlags[static_cast<std::size_t>(index - 1)] =
+            loaded.values.commaFlags[static_cast<std::size_t>(index - 1)];
+    return true;
+}
+
 void leaveEveryField(RenderRequest& request, const QLocale& locale)
 {
     for (int index = 1; index <= FieldCount; ++index) {
@@ -56,6 +81,10 @@ void leaveEveryField(RenderRequest& request, const QLocale& locale)
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
 {
     QString error;
+    if (!readSheetSettings(request, &error)) {
+        printLine(err, QStringLiteral("larkpost-render: ") + error);
+        return 1;
+    }
     const std::optional<QString> templateText = readTemplate(request.templatePath, &error);
     if (!templateText) {
         const QString name = request.templatePath == u"-" ? QStringLiteral("standard input")

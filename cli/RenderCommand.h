@@ -8,13 +8,19 @@
 
 namespace larkpost::cli {
 
+// Takes the field titles and comma flags from the settings file named in the
+// request, if any. A file that is missing, cannot be read or holds a value that
+// does not convert is an error: the reply would not follow the user's settings.
+// Returns false with the message in *error.
+bool readSheetSettings(RenderRequest& request, QString* error);
+
 // Leaves every field once, from field 1 to field 10, as moving through the
 // sheet with Tab does, and writes what the amount rules write.
 void leaveEveryField(RenderRequest& request, const QLocale& locale);
 
-// Reads the template, renders it and writes the reply to `out`. Returns the
-// exit code: 0, or 1 with a message on `err` when the template cannot be read
-// or the reply cannot be written.
+// Reads the settings and the template, renders it and writes the reply to
+// `out`. Returns the exit code: 0, or 1 with a message on `err` when the
+// settings or the template cannot be read or the reply cannot be written.
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err);
 
 } // namespace larkpost::cli

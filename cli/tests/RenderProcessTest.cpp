@@ -114,3 +114,39 @@ TEST_F(RenderProcess, AnUnreadableTemplateIsNamedAndGivesExitCodeOne)
         EXPECT_TRUE(run.err.contains(path.toUtf8())) << run.err.toStdString();
     }
 }
+
+TEST_F(RenderProcess, FollowsTheTitlesAndCommaFlagsOfASettingsFile)
+{
+    const QString templatePath = writeTemplate("$cw03$|$cw04$|$cw05$|$cw06$|$cw07$");
+    const QStringList fields = {"--cw03", "1500", "--cw04", "500", "--cw06", "10000", "--cw07", "20000"};
+    const QString settings = dir.filePath(QStringLiteral("larkpost.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SetText]\r\nLabel3=Price\r\nLabel4=Postage\r\n[Currency]\r\nCheck6=0\r\nCheck7=1\r\n");
+    file.close();
+
+    const ProcessRun plain = render(fields + QStringList{templatePath});
+    EXPECT_EQ(plain.out.toStdString(), "1,500|500|2,000|10,000|20,000\n");
+
+    // Titles changed away from the defaults switch the price and total rules off.
+    const ProcessRun run = render(fields + QStringList{"--settings", settings, templatePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "1500|500|$cw05$|10000|20,000\n");
+}
+
+TEST_F(RenderProcess, ASettingsFileThatDoesNotReadIsNamedAndGivesExitCodeOne)
+{
+    const QString badColour = dir.filePath(QStringLiteral("bad.ini"));
+    QFile file(badColour);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SetColor]\r\ncw01=bogus\r\n[SetText]\r\nLabel3=Price\r\n");
+    file.close();
+    const QString templatePath = writeTemplate("$cw03$");
+
+    for (const QString& settings : {dir.filePath(QStringLiteral("missing.ini")), dir.path(), badColour}) {
+        const ProcessRun run = render({"--cw03", "1500", "--settings", settings, templatePath});
+        EXPECT_EQ(run.exitCode, 1) << settings.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(settings.toUtf8())) << run.err.toStdString();
+    }
+}
