@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace larkpost::cp932 {
@@ -33,6 +34,8 @@ struct Tables {
     std::array<char16_t, 256> single{};   // 0: not a single-byte character
     std::vector<char16_t> pair;           // by lead << 8 | trail; 0: unassigned
     std::vector<quint16> fromUnicode;     // bytes, a pair as lead << 8 | trail; 0: none
+    // Every code of the characters that have more than one.
+    std::unordered_map<char16_t, std::vector<quint16>> codesOfDuplicates;
 };
 
 Tables buildTables()
@@ -102,6 +105,12 @@ Tables buildTables()
         if (c == 0)
             return;
         quint16& known = t.fromUnicode[c];
+        if (known != 0) {
+            auto& codes = t.codesOfDuplicates[c];
+            if (codes.empty())
+                codes.push_back(known);
+            codes.push_back(code);
+        }
         if (known == 0 || rank(code) < rank(known))
             known = code;
     };
@@ -152,6 +161,30 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+// The first byte the decoder sees of a code.
+constexpr unsigned firstByte(quint16 code) { return code >= 0x100 ? unsigned(code >> 8) : code; }
+
+// A character written right behind an escaped lead byte must not start with a
+// byte that pairs with it, or the two would read back as another character. The
+// file it came from had such a code (that is why the lead byte was escaped), so
+// among the character's codes there is one that keeps the bytes apart.
+quint16 codeBehindEscapedLead(const Tables& t, char16_t c, quint16 preferred, unsigned lead)
+{
+    if (t.pair[lead << 8 | firstByte(preferred)] == 0)
+        return preferred;
+    const auto duplicates = t.codesOfDuplicates.find(c);
+    if (duplicates != t.codesOfDuplicates.end()) {
+        for (const quint16 code : duplicates->second)
+            if (t.pair[lead << 8 | firstByte(code)] == 0)
+                return code;
+    }
+    return preferred;
+}
+
+} // namespace
+
 std::optional<QByteArray> encode(QStringView text)
 {
     const Tables& t = tables();
@@ -159,26 +192,34 @@ std::optional<QByteArray> encode(QStringView text)
     char* out = bytes.data();
     char* const begin = out;
     bool hasEscapes = false;
+    int escapedLead = -1;   // the byte just written, when it is an escaped lead byte
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
+        int nextEscapedLead = -1;
         if (c < 0x80) {
             *out++ = char(c);
         } else if (isEscape(c)) {
-            *out++ = char(c - 0xF700);
+            const unsigned byte = c - 0xF700u;
+            *out++ = char(byte);
             hasEscapes = true;
+            if (isLeadByte(byte))
+                nextEscapedLead = int(byte);
         } else {
-            const quint16 code = t.fromUnicode[c];
+            quint16 code = t.fromUnicode[c];
             if (code == 0)
                 return std::nullopt;
+            if (escapedLead >= 0)
+                code = codeBehindEscapedLead(t, c, code, unsigned(escapedLead));
             if (code >= 0x100)
                 *out++ = char(code >> 8);
             *out++ = char(code & 0xFF);
         }
+        escapedLead = nextEscapedLead;
     }
     bytes.resize(out - begin);
-    // An escaped byte next to other bytes can form a character of its own (or
-    // an escape can stand for a byte that is a character); only what reads back
-    // as the same text is a faithful form.
+    // An escaped byte next to other bytes can still form a character of its own
+    // (or an escape can stand for a byte that is a character); only what reads
+    // back as the same text is a faithful form.
     if (hasEscapes && decode(bytes) != text)
         return std::nullopt;
     return bytes;

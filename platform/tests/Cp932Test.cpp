@@ -96,6 +96,10 @@ TEST(Cp932, UndecodableBytesSurviveARoundTrip)
         bytesOf({0x85, 0x40}),                      // unassigned double-byte code
         bytesOf({0x85, 0x81, 0x60}),                // unassigned code, then "～"
         bytesOf({0x93, 0xFA, 0xFF, 0x96, 0x7B}),    // between Japanese characters
+        // An escaped lead byte before a character with two codes: the preferred
+        // code would pair with the escape, so the other one is written.
+        bytesOf({0xEE, 0xEE, 0xF7}),
+        bytesOf({0x82, 0xFA, 0x52}),
     };
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().constData());
