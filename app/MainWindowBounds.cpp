@@ -21,13 +21,12 @@ void MainWindowBounds::apply(int windowState, const WindowPlacement& placement)
         window_.setWindowState(windowState == WindowStateMaximised ? Qt::WindowMaximized : Qt::WindowMinimized);
         return;
     }
-    const QSize outer(placement.width, placement.height);
     window_.setWindowState(Qt::WindowNoState);
     // A top-level window's position is that of its frame.
     window_.move(placement.left, placement.top);
-    window_.resize(innerSize(outer));
+    window_.resize(innerSize(QSize(placement.width, placement.height)));
     if (frame_.isNull())
-        pendingOuterSize_ = outer;
+        pendingPlacement_ = placement;
 }
 
 int MainWindowBounds::windowState() const
@@ -61,7 +60,7 @@ bool MainWindowBounds::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowActivate:
         noteFrame();
         // The window manager is done with the window by now.
-        pendingOuterSize_.reset();
+        pendingPlacement_.reset();
         break;
     default:
         break;
@@ -74,11 +73,20 @@ void MainWindowBounds::noteFrame()
     const QWindow* native = window_.windowHandle();
     if (!native || !window_.isVisible())
         return;
-    frame_ = native->frameMargins();
-    if (pendingOuterSize_ && !frame_.isNull() && window_.windowState() == Qt::WindowNoState) {
-        const QSize outer = *pendingOuterSize_;
-        pendingOuterSize_.reset();
-        window_.resize(innerSize(outer));
+    // While the window manager puts its frame around the window, the frame
+    // can be reported half-built, with negative sides: that is no frame yet.
+    const QMargins frame = native->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return;
+    frame_ = frame;
+    if (pendingPlacement_ && !frame_.isNull() && window_.windowState() == Qt::WindowNoState) {
+        const WindowPlacement placement = *pendingPlacement_;
+        pendingPlacement_.reset();
+        // Position and size together, as the inner geometry: while the window
+        // manager frames the window, the position Qt holds for it is not yet
+        // the one on the screen, and a resize alone would move it there.
+        const QPoint inner(placement.left + frame_.left(), placement.top + frame_.top());
+        window_.setGeometry(QRect(inner, innerSize(QSize(placement.width, placement.height))));
     }
 }
 

@@ -4,8 +4,8 @@
 // Qt places a window by its inner geometry, while the settings hold the outer
 // frame. On X11 the frame is known only once the window manager has framed the
 // mapped window: until then the stored outer size stands for the inner one,
-// and it is corrected as soon as the frame shows up (at the latest when the
-// window is first activated, the correction is given up). The last frame seen
+// and the placement is applied again as soon as the frame shows up (once the
+// window has been activated, the correction is given up). The last frame seen
 // is kept for the end of the run, when the window is hidden and has none.
 
 #include "Settings.h"
@@ -51,7 +51,7 @@ private:
     QWidget& window_;
     QPointer<QWindow> watchedWindow_;
     QMargins frame_;
-    std::optional<QSize> pendingOuterSize_;
+    std::optional<WindowPlacement> pendingPlacement_;
 };
 
 } // namespace larkpost
