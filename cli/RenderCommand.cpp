@@ -35,12 +35,12 @@ std::optional<QString> readTemplate(const QString& path, QString* error)
         *error = input.errorString();
         return std::nullopt;
     }
-    QByteArray bytes = input.readAll();
+    const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
         *error = input.errorString();
         return std::nullopt;
     }
-    return decodeTextFile(std::move(bytes)).text;
+    return decodeTextFile(bytes).text;
 }
 
 } // namespace

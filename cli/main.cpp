@@ -9,6 +9,10 @@
 
 int main(int argc, char** argv)
 {
+    // A reply can be many megabytes: write it in large pieces. (The C library
+    // takes a size only together with a buffer.)
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     QCoreApplication app(argc, argv);
     using namespace larkpost::cli;
 

@@ -129,8 +129,9 @@ const Tables& tables()
 
 } // namespace
 
-QString decode(QByteArrayView bytes)
+QString decode(QByteArrayView bytes, LineBreaks lineBreaks)
 {
+    const bool toLineFeed = lineBreaks == LineBreaks::ToLineFeed;
     const Tables& t = tables();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
@@ -141,7 +142,13 @@ QString decode(QByteArrayView bytes)
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned byte = in[i];
         if (byte < 0x80) {
-            *out++ = char16_t(byte);
+            if (byte == '\r' && toLineFeed) {
+                *out++ = u'\n';
+                if (i + 1 < size && in[i + 1] == '\n')
+                    ++i;
+            } else {
+                *out++ = char16_t(byte);
+            }
         } else if (isLeadByte(byte)) {
             const char16_t c = i + 1 < size ? t.pair[byte << 8 | in[i + 1]] : char16_t(0);
             if (c != 0) {

@@ -23,7 +23,11 @@ namespace larkpost::cp932 {
 constexpr char16_t escapeFor(unsigned char byte) { return char16_t(0xF700u + byte); }
 constexpr bool isEscape(char16_t c) { return c >= 0xF780 && c <= 0xF7FF; }
 
-QString decode(QByteArrayView bytes);
+// What decoding does with CR LF and a lone CR: keep them, or turn each into
+// "\n" (the program's line break) in the same pass.
+enum class LineBreaks { Keep, ToLineFeed };
+
+QString decode(QByteArrayView bytes, LineBreaks lineBreaks = LineBreaks::Keep);
 
 // The code page 932 form of the text, or nothing when the text holds a
 // character that the code page cannot represent (or escaped bytes that would not

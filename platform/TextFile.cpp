@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cstring>
 
 namespace larkpost {
 namespace {
@@ -27,46 +26,34 @@ QString utf8ToText(QByteArrayView bytes)
     return decoder(bytes);
 }
 
-// CR LF and a lone CR become LF, in place. Done on the bytes before decoding:
-// neither byte can be part of a code page 932 or UTF-8 character, and the text
-// is then decoded without a further copy.
-void toInternalLineBreaks(QByteArray& bytes)
+// Which encoding the bytes are in, and the bytes of the text itself (without
+// a byte order mark). The validity checks stop at the first byte that is not
+// UTF-8, so a code page 932 file costs next to nothing here.
+struct DetectedText {
+    TextEncoding encoding;
+    QByteArrayView text;
+};
+
+DetectedText detectEncoding(QByteArrayView bytes, bool acceptUtf8WithoutBom)
 {
-    qsizetype cr = bytes.indexOf('\r');
-    if (cr < 0)
-        return;
-    char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype out = cr;
-    while (cr >= 0) {
-        data[out++] = '\n';
-        qsizetype from = cr + 1;
-        if (from < size && data[from] == '\n')
-            ++from;
-        // Move the run up to the next CR in one piece.
-        const auto* next = static_cast<const char*>(std::memchr(data + from, '\r', size_t(size - from)));
-        const qsizetype runEnd = next ? next - data : size;
-        std::memmove(data + out, data + from, size_t(runEnd - from));
-        out += runEnd - from;
-        cr = next ? runEnd : -1;
+    if (bytes.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize))) {
+        const QByteArrayView rest = bytes.sliced(Utf8BomSize);
+        if (rest.isValidUtf8())
+            return {TextEncoding::Utf8WithBom, rest};
+    } else if (acceptUtf8WithoutBom && !isAscii(bytes) && bytes.isValidUtf8()) {
+        return {TextEncoding::Utf8, bytes};
     }
-    bytes.truncate(out);
+    return {TextEncoding::Cp932, bytes};
 }
 
 } // namespace
 
 DecodedText decodeFileBytes(QByteArrayView bytes, bool acceptUtf8WithoutBom)
 {
-    // The validity checks stop at the first byte that is not UTF-8, so a code
-    // page 932 file costs next to nothing here.
-    if (bytes.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize))) {
-        const QByteArrayView rest = bytes.sliced(Utf8BomSize);
-        if (rest.isValidUtf8())
-            return {utf8ToText(rest), TextEncoding::Utf8WithBom};
-    } else if (acceptUtf8WithoutBom && !isAscii(bytes) && bytes.isValidUtf8()) {
-        return {utf8ToText(bytes), TextEncoding::Utf8};
-    }
-    return {cp932::decode(bytes), TextEncoding::Cp932};
+    const DetectedText detected = detectEncoding(bytes, acceptUtf8WithoutBom);
+    if (detected.encoding == TextEncoding::Cp932)
+        return {cp932::decode(detected.text), detected.encoding};
+    return {utf8ToText(detected.text), detected.encoding};
 }
 
 EncodedText encodeText(QStringView text, TextEncoding preferred)
@@ -125,19 +112,21 @@ QString toFileLineBreaks(QStringView text)
     return result;
 }
 
-DecodedText decodeTextFile(QByteArray bytes)
+DecodedText decodeTextFile(QByteArrayView bytes)
 {
-    toInternalLineBreaks(bytes);
-    return decodeFileBytes(bytes);
+    const DetectedText detected = detectEncoding(bytes, /*acceptUtf8WithoutBom=*/true);
+    if (detected.encoding == TextEncoding::Cp932)
+        return {cp932::decode(detected.text, cp932::LineBreaks::ToLineFeed), detected.encoding};
+    return {toInternalLineBreaks(utf8ToText(detected.text)), detected.encoding};
 }
 
 TextReadResult readTextFile(const QString& path)
 {
     TextReadResult result;
-    auto bytes = readFileBytes(path, &result.error);
+    const auto bytes = readFileBytes(path, &result.error);
     if (!bytes)
         return result;
-    DecodedText decoded = decodeTextFile(std::move(*bytes));
+    DecodedText decoded = decodeTextFile(*bytes);
     result.ok = true;
     result.text = std::move(decoded.text);
     result.encoding = decoded.encoding;

@@ -51,7 +51,7 @@ QString toInternalLineBreaks(QStringView text);
 
 // A template file's bytes (from a file or standard input) as the program's text:
 // decoded as decodeFileBytes does, with "\n" line breaks.
-DecodedText decodeTextFile(QByteArray bytes);
+DecodedText decodeTextFile(QByteArrayView bytes);
 
 // Each line of the text followed by CR LF; a text ending in "\n" gets no extra
 // empty line, and an empty text gives nothing.
