@@ -10,7 +10,9 @@
 //   preferred one is written.
 // - A file's bytes, decoded as the program reads a template (UTF-8 where it is
 //   UTF-8, code page 932 otherwise) and encoded in the encoding it was read in,
-//   read back as the same text; UTF-8 comes back byte for byte.
+//   read back as the same text; UTF-8 comes back byte for byte. A code page 932
+//   file is written as UTF-8 with a byte order mark only where its code page
+//   form would read back as UTF-8.
 // - Text to bytes: a text that encodes decodes back to itself; the longest
 //   start that fits n bytes is a start of the text and fits.
 
@@ -47,8 +49,13 @@ void checkFileRoundTrip(QByteArrayView bytes)
 {
     for (const bool acceptUtf8WithoutBom : {true, false}) {
         const DecodedText read = decodeFileBytes(bytes, acceptUtf8WithoutBom);
-        const EncodedText written = encodeText(read.text, read.encoding);
-        if (written.encoding != read.encoding)
+        const EncodedText written = encodeText(read.text, read.encoding, acceptUtf8WithoutBom);
+        // Code page 932 turns into UTF-8 with a byte order mark only where its
+        // own form (a character with two codes written in the other one) would
+        // read back as UTF-8.
+        if (written.encoding != read.encoding
+            && !(read.encoding == TextEncoding::Cp932 && written.encoding == TextEncoding::Utf8WithBom
+                 && decodeFileBytes(*cp932::encode(read.text), acceptUtf8WithoutBom).encoding != TextEncoding::Cp932))
             fail("a file read in is written in another encoding", bytes);
         if (decodeFileBytes(written.bytes, acceptUtf8WithoutBom).text != read.text)
             fail("a file written unchanged reads back differently", bytes);

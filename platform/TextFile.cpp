@@ -56,10 +56,13 @@ DecodedText decodeFileBytes(QByteArrayView bytes, bool acceptUtf8WithoutBom)
     return {utf8ToText(detected.text), detected.encoding};
 }
 
-EncodedText encodeText(QStringView text, TextEncoding preferred)
+EncodedText encodeText(QStringView text, TextEncoding preferred, bool acceptUtf8WithoutBom)
 {
     if (preferred == TextEncoding::Cp932) {
-        if (auto bytes = cp932::encode(text))
+        // Code page 932 bytes that happen to be valid UTF-8 would be read back
+        // as UTF-8: then only UTF-8 with a byte order mark keeps the text.
+        auto bytes = cp932::encode(text);
+        if (bytes && detectEncoding(*bytes, acceptUtf8WithoutBom).encoding == TextEncoding::Cp932)
             return {std::move(*bytes), TextEncoding::Cp932};
         preferred = TextEncoding::Utf8WithBom;
     }

@@ -42,9 +42,10 @@ struct EncodedText {
 };
 
 // The text in the encoding the file was read in, with the byte order mark for
-// Utf8WithBom; code page 932 becomes UTF-8 with a byte order mark when the
-// text does not fit it.
-EncodedText encodeText(QStringView text, TextEncoding preferred);
+// Utf8WithBom. Code page 932 becomes UTF-8 with a byte order mark when the text
+// does not fit it, or when its bytes would read back as UTF-8 (decodeFileBytes
+// with the same acceptUtf8WithoutBom).
+EncodedText encodeText(QStringView text, TextEncoding preferred, bool acceptUtf8WithoutBom = true);
 
 // CR LF, lone LF and lone CR each become "\n".
 QString toInternalLineBreaks(QStringView text);

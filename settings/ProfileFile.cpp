@@ -217,7 +217,7 @@ bool ProfileFile::save(QString* error) const
             *error = m_loadError;
         return false;
     }
-    const EncodedText encoded = encodeText(text(), m_encoding);
+    const EncodedText encoded = encodeText(text(), m_encoding, /*acceptUtf8WithoutBom=*/false);
     return writeFileAtomically(m_path, encoded.bytes, error);
 }
 

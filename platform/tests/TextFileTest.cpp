@@ -146,6 +146,19 @@ TEST_F(TextFileTest, TextCodePage932CannotHoldIsWrittenAsUtf8WithBom)
     EXPECT_EQ(read.text, text);
 }
 
+// "$", an undecodable byte, "ｻｿ邨" and the IBM form of "Ⅸ": written back in
+// the code page's preferred form, the bytes would be valid UTF-8 and read back
+// as other text.
+TEST(TextFileEncoding, CodePageBytesThatWouldReadAsUtf8AreWrittenAsUtf8WithBom)
+{
+    const QByteArray original("$\xEF\xBB\xBF\xE7\xB5\xFA\x52");
+    const DecodedText read = decodeFileBytes(original);
+    ASSERT_EQ(read.encoding, TextEncoding::Cp932);
+    const EncodedText written = encodeText(read.text, read.encoding);
+    EXPECT_EQ(written.encoding, TextEncoding::Utf8WithBom);
+    EXPECT_EQ(decodeFileBytes(written.bytes).text, read.text);
+}
+
 TEST_F(TextFileTest, FolderOrMissingFileCannotBeRead)
 {
     for (const QString& unreadable : {dir.path(), path("missing.txt")}) {
