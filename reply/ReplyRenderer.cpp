@@ -15,10 +15,11 @@ const QString& valueOf(const FieldTexts& values, int index)
     return values[static_cast<std::size_t>(index - 1)];
 }
 
-// SubstituteFields as a reusable pipeline: the bracket pass builds it once.
-class Substitution {
+// The placeholders of the non-empty fields put into a span's text, fields 1 to
+// 10 in order, as one reusable pipeline: the bracket pass builds it once.
+class SubstituteFields {
 public:
-    explicit Substitution(const FieldTexts& values)
+    explicit SubstituteFields(const FieldTexts& values)
         : pipeline_([this](QStringView piece) { text_.append(piece); })
     {
         for (int index = 1; index <= FieldCount; ++index) {
@@ -26,8 +27,8 @@ public:
                 pipeline_.addStage(placeholder(index), valueOf(values, index));
         }
     }
-    Substitution(const Substitution&) = delete;
-    Substitution& operator=(const Substitution&) = delete;
+    SubstituteFields(const SubstituteFields&) = delete;
+    SubstituteFields& operator=(const SubstituteFields&) = delete;
 
     QString operator()(QStringView text)
     {
@@ -48,7 +49,7 @@ private:
 // A span's value as the reply shows it, or nothing when any step fails: the
 // evaluator rejects the text or cannot compute it, or the result does not fit
 // a signed 64-bit whole number.
-std::optional<QString> computeSpan(QStringView span, Substitution& substitute,
+std::optional<QString> computeSpan(QStringView span, SubstituteFields& substitute,
                                    TMathsParser& parser, const QLocale& locale)
 {
     QString expression = substitute(span);
@@ -67,16 +68,24 @@ std::optional<QString> computeSpan(QStringView span, Substitution& substitute,
     }
 }
 
-// The bracket pass, handing the reply it builds to `sink` piece by piece. The
-// reply is read once, left to right. A computed number holds no "[", so
-// searching on from one character into it is searching on behind the span,
-// exactly as after a failure.
+// What the bracket pass leaves besides the reply.
+struct BracketPassResult {
+    bool foundSpan = false;          // at least one "[" with a "]" after it
+    qsizetype selectionStart = 0;    // the view's selection when the pass ended
+    qsizetype selectionLength = 0;
+};
+
+// The bracket pass: every span from "[" to the next "]" that computes is
+// replaced by its whole-number result. The reply it builds goes to `sink`
+// piece by piece. The reply is read once, left to right. A computed number
+// holds no "[", so searching on from one character into it is searching on
+// behind the span, exactly as after a failure.
 template <class Sink>
-BracketPassResult bracketPass(QStringView reply, const FieldTexts& values, TMathsParser& parser,
-                              const QLocale& locale, Sink&& sink)
+BracketPassResult EvaluateBrackets(QStringView reply, const FieldTexts& values, TMathsParser& parser,
+                                   const QLocale& locale, Sink&& sink)
 {
     BracketPassResult result;
-    Substitution substitution(values);
+    SubstituteFields substitution(values);
     qsizetype written = 0;
     auto write = [&](QStringView piece) {
         sink(piece);
@@ -92,10 +101,8 @@ BracketPassResult bracketPass(QStringView reply, const FieldTexts& values, TMath
             break;
         }
         const qsizetype close = reply.indexOf(u']', open);
-        if (close < 0) {
-            result.endedOnOpenBracket = true;   // the caret stays where it was
-            break;
-        }
+        if (close < 0)
+            break;   // a "[" without "]" ends the pass; the caret stays where it was
         result.foundSpan = true;
         write(reply.sliced(from, open - from));
         const QStringView span = reply.sliced(open, close - open + 1);
@@ -137,23 +144,6 @@ QString ReplacePlaceholder(const QString& text, const QString& placeholderText,
     return result;
 }
 
-QString SubstituteFields(const QString& span, const FieldTexts& values)
-{
-    Substitution substitute(values);
-    return substitute(span);
-}
-
-BracketPassResult EvaluateBrackets(const QString& reply, const FieldTexts& values,
-                                   TMathsParser& parser, const QLocale& locale)
-{
-    QString text;
-    text.reserve(reply.size());
-    BracketPassResult result =
-        bracketPass(reply, values, parser, locale, [&text](QStringView piece) { text.append(piece); });
-    result.text = std::move(text);
-    return result;
-}
-
 RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& values,
                             TMathsParser& parser, const QLocale& locale,
                             const std::function<void(QStringView)>& sink)
@@ -170,8 +160,8 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
     }
 
     const BracketPassResult brackets =
-        bracketPass(templateLines(templateText), values, parser, locale,
-                    [&placeholders](QStringView piece) { placeholders.feed(piece); });
+        EvaluateBrackets(templateLines(templateText), values, parser, locale,
+                         [&placeholders](QStringView piece) { placeholders.feed(piece); });
     placeholders.finish();
 
     RenderEffects effects;

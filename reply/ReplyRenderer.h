@@ -45,22 +45,6 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
 // a last line without a line break gains one.
 QString templateLines(const QString& templateText);
 
-// The bracket pass on its own: every span from "[" to the next "]" that
-// computes is replaced by its whole-number result.
-struct BracketPassResult {
-    QString text;
-    bool foundSpan = false;          // at least one "[" with a "]" after it
-    bool endedOnOpenBracket = false; // a "[" without "]" stopped the pass
-    qsizetype selectionStart = 0;    // the view's selection when the pass ended
-    qsizetype selectionLength = 0;
-};
-BracketPassResult EvaluateBrackets(const QString& reply, const FieldTexts& values,
-                                   TMathsParser& parser, const QLocale& locale);
-
-// The placeholders of the non-empty fields put into a span's text, fields 1 to
-// 10 in order.
-QString SubstituteFields(const QString& span, const FieldTexts& values);
-
 // Every occurrence of `placeholderText` replaced by `value`, left to right,
 // without searching the inserted text again. `replaced` (if given) tells
 // whether anything was replaced.

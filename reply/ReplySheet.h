@@ -29,10 +29,10 @@ QString captionLabelText(int index);    // "（$cw01$）"
 QString defaultTitle(int index);
 TColor defaultHighlightColour(int index);
 
-// The titles that switch the amount handling on (compared exactly).
 FieldTitles defaultTitles();
 CommaFlags defaultCommaFlags();   // every flag DefaultCommaFlag
 
+// The titles that switch the amount handling on (compared exactly).
 QString priceTitle();      // field 3
 QString shippingTitle();   // field 4
 QString totalTitle();      // field 5
