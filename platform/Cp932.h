@@ -39,7 +39,7 @@ bool canEncode(QStringView text);
 
 // The longest start of the text whose code page 932 form takes at most maxBytes
 // bytes. A character is never split; a character the code page cannot hold
-// counts as two bytes.
+// counts as two bytes (one outside the 16-bit range as four).
 QStringView leftBytes(QStringView text, qsizetype maxBytes);
 
 } // namespace larkpost::cp932
