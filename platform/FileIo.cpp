@@ -38,6 +38,10 @@ std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
 {
     QSaveFile file(path);
+    // A file that may be written in a folder that may not (a settings file
+    // beside a program installed read-only) is written in place: not
+    // atomically, but otherwise it could never be saved at all.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
         return false;

@@ -13,7 +13,8 @@ namespace larkpost {
 // folder, a file that cannot be read).
 std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
 
-// Replaces the file's content atomically (QSaveFile): on failure the old file
+// Replaces the file's content atomically (QSaveFile; in place only where the
+// folder takes no new file but the file may be written): on failure the old file
 // stays whole and *error holds the reason.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
