@@ -9,7 +9,6 @@
 #include "TemplateFiles.h"
 #include "TemplateViewKeys.h"
 
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTextEdit>
 #include <QToolButton>
@@ -18,9 +17,11 @@ using namespace larkpost;
 
 void TLarkpostFrm::connectTemplateEditor()
 {
-    // Installed after the window's key preview, so that the view's own key
-    // routes (menu shortcuts, Tab, F10) see a key first and may use it up.
-    new TemplateViewKeys(*this, *ui.RichEdit1, *ui.PopupMenu1);
+    // The pop-up menu opens on a right click; its shortcuts, Tab and F10 are
+    // taken by the view's key routes before the key preview sees the key.
+    attachPopupMenu(*ui.RichEdit1, *ui.PopupMenu1);
+    auto* keys = new TemplateViewKeys(*this, *ui.RichEdit1, *ui.PopupMenu1);
+    connect(keys, &TemplateViewKeys::keyDown, this, [this](int key) { FormKeyDown(key); });
     templateFiles_ = std::make_unique<TemplateFiles>(platform_, this, *ui.RichEdit1, state_.templateFileName,
                                                      state_.lastOpenPath, [this] { HighlightTemplate(); });
 }
@@ -52,9 +53,9 @@ void TLarkpostFrm::cw01BtnClick()
                           templateColours());
 }
 
-void TLarkpostFrm::FormKeyDown(QKeyEvent& key)
+void TLarkpostFrm::FormKeyDown(int key)
 {
-    clickInsertButtonForKey(*this, *ui.RichEdit1, key.key());
+    clickInsertButtonForKey(*this, *ui.RichEdit1, key);
 }
 
 void TLarkpostFrm::HighlightTemplate()

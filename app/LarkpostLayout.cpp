@@ -180,7 +180,6 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     c.ToolBar1 = makeToolBar(c.Panel3, "ToolBar1", 2);
     stackLayout(c.Panel3)->addWidget(c.ToolBar1);
     c.RichEdit1 = makeTextView(c.Panel2, "RichEdit1");
-    c.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(c.Panel3);
     column->addWidget(c.RichEdit1, 1);
 
@@ -204,11 +203,6 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     c.Cut1 = makeMenuItem(window, c.PopupMenu1, "Cut1", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), 3);
     c.Copy1 = makeMenuItem(window, c.PopupMenu1, "Copy1", "ｺﾋﾟｰ(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), 4);
     c.Paste1 = makeMenuItem(window, c.PopupMenu1, "Paste1", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), 5);
-    // The menu's shortcuts work while the template view has the focus.
-    for (QAction* action : {c.Cut1, c.Copy1, c.Paste1}) {
-        action->setShortcutContext(Qt::WidgetShortcut);
-        c.RichEdit1->addAction(action);
-    }
 }
 
 void buildResultPage(LarkpostControls& c)

@@ -1,6 +1,7 @@
 #include "Larkpostmain.h"
 
 #include "AmountFields.h"
+#include "EditCommands.h"
 #include "MainWindowBounds.h"
 #include "RenderingGuard.h"
 #include "ReplyRenderer.h"
@@ -9,12 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -57,7 +56,7 @@ TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QString set
 {
     configureReplyEvaluator(MathsParser1);
     connectHandlers();
-    installKeyPreview();
+    watchFields();
     connectTemplateEditor();
     FormCreate();
 }
@@ -89,34 +88,28 @@ void TLarkpostFrm::connectHandlers()
     connect(ui.Copy1, &QAction::triggered, this, &TLarkpostFrm::CopyBtnClick);
     connect(ui.Paste1, &QAction::triggered, this, &TLarkpostFrm::PasteBtnClick);
     connect(ui.PopupMenu1, &QMenu::aboutToShow, this, &TLarkpostFrm::PopupMenu1Popup);
-    connect(ui.RichEdit1, &QWidget::customContextMenuRequested, this, &TLarkpostFrm::showPopupMenu);
 
     // A moved caret is a selection change too.
     connect(ui.RichEdit1, &QTextEdit::selectionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
     connect(ui.RichEdit1, &QTextEdit::cursorPositionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
 }
 
-// Every key pressed in the window passes the window first (FormKeyDown), and
-// the fields' focus changes pass it too; see eventFilter.
-void TLarkpostFrm::installKeyPreview()
+// The fields' key presses and focus changes pass the window; see eventFilter.
+// The template view's keys take their own routes (connectTemplateEditor).
+void TLarkpostFrm::watchFields()
 {
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    for (QComboBox* field : ui.fields)
+        field->installEventFilter(this);
 }
 
 bool TLarkpostFrm::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        // A key that the focused control ignores travels on to its parents;
-        // the window looks at it once, at the control that has the focus.
-        if (watched == QApplication::focusWidget()) {
-            auto& key = static_cast<QKeyEvent&>(*event);
-            FormKeyDown(key);
-            auto* field = qobject_cast<QComboBox*>(watched);
-            if (field && fieldIndexOf(field) != 0 && cw01KeyPress(*field, key))
-                return true;
-        }
+        if (auto* field = qobject_cast<QComboBox*>(watched);
+            field && field == QApplication::focusWidget() && fieldIndexOf(field) != 0
+            && cw01KeyPress(*field, static_cast<QKeyEvent&>(*event)))
+            return true;
         break;
     case QEvent::FocusOut:
         if (auto* field = qobject_cast<QComboBox*>(watched); field && fieldIndexOf(field) != 0
@@ -155,8 +148,7 @@ void TLarkpostFrm::FormCreate()
 
     selectPageQuietly(ui.TabSheet1);
 
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    ui.PasteBtn->setEnabled(clipboard && clipboard->hasText());
+    ui.PasteBtn->setEnabled(clipboardHoldsText());
 
     ui.field(1)->setFocus();
 }
@@ -243,11 +235,6 @@ void TLarkpostFrm::cw06Exit(QComboBox* sender)
         return;
     if (const auto text = freeFieldOnLeave(sender->currentText(), commaFlag(*sender), QLocale()))
         sender->setEditText(*text);
-}
-
-void TLarkpostFrm::showPopupMenu(const QPoint& position)
-{
-    ui.PopupMenu1->popup(ui.RichEdit1->viewport()->mapToGlobal(position));
 }
 
 // The template editor's commands are in LarkpostEditorHandlers.cpp; the

@@ -89,17 +89,17 @@ private:
     void FormShow();
     void FormDestroy();
     void FormCloseQuery(bool& canClose);
-    // Sees every key press of the window's controls before the control does.
-    void FormKeyDown(QKeyEvent& key);
+    // The key preview of the template view: sees each key press there that
+    // the view's own routes left alone, before the view handles it.
+    void FormKeyDown(int key);
     // A key pressed in a field; true when the key is used up here.
     bool cw01KeyPress(QComboBox& field, QKeyEvent& key);
 
     void connectHandlers();
-    void installKeyPreview();
+    void watchFields();
     void fieldLeft(QComboBox& field);
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
-    void showPopupMenu(const QPoint& position);
     void connectTemplateEditor();
     larkpost::TemplateColours templateColours() const;
     larkpost::EditCommands editCommands() const;
