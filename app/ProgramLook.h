@@ -1,6 +1,6 @@
 #pragma once
-// The program's pictures and font, from the resource library when the build
-// has it.
+// The program's pictures and font for the main window and the tools that
+// show it, from the resource library.
 
 #include <QFont>
 #include <QIcon>
