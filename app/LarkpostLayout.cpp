@@ -1,6 +1,6 @@
 #include "LarkpostLayout.h"
 
-#include "ProgramLook.h"
+#include "Resources.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -232,7 +232,7 @@ LarkpostControls buildLarkpostControls(QWidget& window)
     LarkpostControls c;
     window.setObjectName(QStringLiteral("LarkpostFrm"));
     window.setWindowTitle(QStringLiteral("Larkpost"));
-    window.setFont(windowFont());
+    window.setFont(programFont());
     window.resize(691, 469);
 
     c.PageControl1 = named(new QTabWidget(&window), "PageControl1");

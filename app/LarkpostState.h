@@ -6,15 +6,12 @@
 #include "ReplySheet.h"
 
 #include <QString>
-#include <array>
 
 struct LarkpostState {
-    LarkpostState();
-
     // The colour of ordinary template text.
     larkpost::TColor defaultTextColour = larkpost::DefaultTextColour;
     // Each field's placeholders are shown in its colour; index 0 is field 1.
-    std::array<larkpost::TColor, larkpost::FieldCount> highlightColours{};
+    larkpost::HighlightColours highlightColours = larkpost::defaultHighlightColours();
     // The open dialog starts in this path's folder.
     QString lastOpenPath;
     // The template's file; empty while the template has none.

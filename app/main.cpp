@@ -2,8 +2,8 @@
 #include "LarkpostApplication.h"
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
-#include "ProgramLook.h"
 #include "QtPlatform.h"
+#include "Resources.h"
 #include "SettingsLocation.h"
 
 #include <memory>
@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(applicationTitle());
     QApplication::setApplicationDisplayName(applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
-    larkpost::loadProgramResources();
-    QApplication::setWindowIcon(larkpost::applicationIcon());
+    larkpost::initResources();
+    QApplication::setWindowIcon(larkpost::programIcon());
 
     larkpost::QtPlatform platform;
     application.setErrorReporter(&platform);

@@ -135,10 +135,7 @@ std::vector<ColourRun> runsToRecolour(const QTextDocument& document, const std::
 
 TemplateColours TemplateColours::defaults()
 {
-    TemplateColours colours;
-    for (int index = 1; index <= FieldCount; ++index)
-        colours.fields[static_cast<std::size_t>(index - 1)] = defaultHighlightColour(index);
-    return colours;
+    return {DefaultTextColour, defaultHighlightColours()};
 }
 
 std::vector<qsizetype> findPlaceholder(QStringView text, QStringView placeholder)

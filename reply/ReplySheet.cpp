@@ -54,6 +54,14 @@ TColor defaultHighlightColour(int index)
     return defaultsOf(index).colour;
 }
 
+HighlightColours defaultHighlightColours()
+{
+    HighlightColours colours{};
+    for (int index = 1; index <= FieldCount; ++index)
+        colours[static_cast<std::size_t>(index - 1)] = defaultHighlightColour(index);
+    return colours;
+}
+
 FieldTitles defaultTitles()
 {
     FieldTitles titles;

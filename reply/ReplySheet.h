@@ -29,6 +29,9 @@ QString captionLabelText(int index);    // "（$cw01$）"
 QString defaultTitle(int index);
 TColor defaultHighlightColour(int index);
 
+using HighlightColours = std::array<TColor, FieldCount>;   // index 0 is field 1
+HighlightColours defaultHighlightColours();
+
 FieldTitles defaultTitles();
 CommaFlags defaultCommaFlags();   // every flag DefaultCommaFlag
 

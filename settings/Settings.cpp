@@ -78,14 +78,6 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
 
 } // namespace
 
-HighlightColours defaultHighlightColours()
-{
-    HighlightColours colours{};
-    for (int index = 1; index <= FieldCount; ++index)
-        colours[slot(index)] = defaultHighlightColour(index);
-    return colours;
-}
-
 SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath)
 {
     SettingsLoadResult result;

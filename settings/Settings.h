@@ -27,10 +27,7 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-using HighlightColours = std::array<TColor, FieldCount>;    // index 0 is field 1
 using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
-
-HighlightColours defaultHighlightColours();
 
 struct SettingsValues {
     int windowState = WindowStateNormal;   // stored as read: 0, 1, 2 or anything else

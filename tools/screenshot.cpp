@@ -4,8 +4,8 @@
 // under a display (for example xvfb-run) so that the fonts are the real ones.
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
-#include "ProgramLook.h"
 #include "QtPlatform.h"
+#include "Resources.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +48,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
-    larkpost::loadProgramResources();
-    QApplication::setWindowIcon(larkpost::applicationIcon());
+    larkpost::initResources();
+    QApplication::setWindowIcon(larkpost::programIcon());
 
     larkpost::QtPlatform platform;
     LarkpostState state;
