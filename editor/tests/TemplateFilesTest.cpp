@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "TestFiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -11,18 +12,8 @@ namespace {
 
 using Kind = ScriptedPlatform::CallKind;
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 class TemplateFilesTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "Cp932.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,8 @@ QByteArray cp932Of(const QString& text)
     return *cp932::encode(text);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 class TextFileTest : public ::testing::Test {
 protected:
@@ -97,7 +87,7 @@ TEST_F(TextFileTest, NewTemplateIsWrittenInCodePage932WithCrLf)
     const TextWriteResult written = writeTextFile(path("a.txt"), Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     EXPECT_EQ(written.encoding, TextEncoding::Cp932);
-    EXPECT_EQ(fileBytes(path("a.txt")), cp932Of(Japanese) + "\r\n[$cw03$+$cw04$]\r\n");
+    EXPECT_EQ(readBytes(path("a.txt")), cp932Of(Japanese) + "\r\n[$cw03$+$cw04$]\r\n");
 
     const TextReadResult read = readTextFile(path("a.txt"));
     ASSERT_TRUE(read.ok);
@@ -107,7 +97,7 @@ TEST_F(TextFileTest, NewTemplateIsWrittenInCodePage932WithCrLf)
 
 TEST_F(TextFileTest, LoneLineFeedsAndCarriageReturnsEndLines)
 {
-    putFile(path("lf.txt"), cp932Of(Japanese) + "\nb\rc\r\n");
+    writeBytes(path("lf.txt"), cp932Of(Japanese) + "\nb\rc\r\n");
     const TextReadResult read = readTextFile(path("lf.txt"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.text.split(u'\n'), QStringList({Japanese, u"b"_qs, u"c"_qs, QString()}));
@@ -125,11 +115,11 @@ TEST_F(TextFileTest, FileIsWrittenBackInTheEncodingItWasReadIn)
     };
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().constData());
-        putFile(path("t.txt"), bytes);
+        writeBytes(path("t.txt"), bytes);
         const TextReadResult read = readTextFile(path("t.txt"));
         ASSERT_TRUE(read.ok);
         ASSERT_TRUE(writeTextFile(path("t.txt"), read.text, read.encoding).ok);
-        EXPECT_EQ(fileBytes(path("t.txt")), bytes);
+        EXPECT_EQ(readBytes(path("t.txt")), bytes);
     }
 }
 
@@ -139,7 +129,7 @@ TEST_F(TextFileTest, TextCodePage932CannotHoldIsWrittenAsUtf8WithBom)
     const TextWriteResult written = writeTextFile(path("u.txt"), text, TextEncoding::Cp932);
     ASSERT_TRUE(written.ok);
     EXPECT_EQ(written.encoding, TextEncoding::Utf8WithBom);
-    EXPECT_TRUE(fileBytes(path("u.txt")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(readBytes(path("u.txt")).startsWith("\xEF\xBB\xBF"));
 
     const TextReadResult read = readTextFile(path("u.txt"));
     EXPECT_EQ(read.encoding, TextEncoding::Utf8WithBom);
@@ -171,7 +161,7 @@ TEST_F(TextFileTest, FolderOrMissingFileCannotBeRead)
 
 TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
 {
-    putFile(path("old.txt"), "old text\r\n");
+    writeBytes(path("old.txt"), "old text\r\n");
 
     // Permission bits do not stop root, so the write is made to fail by a file
     // size limit: the new content is larger than the limit.
@@ -199,7 +189,7 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
     }
     EXPECT_FALSE(written.ok);
     EXPECT_FALSE(written.error.isEmpty());
-    EXPECT_EQ(fileBytes(path("old.txt")), "old text\r\n");
+    EXPECT_EQ(readBytes(path("old.txt")), "old text\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"old.txt"_qs});
 
     // A folder that cannot exist: its parent is a regular file.

@@ -15,11 +15,7 @@ namespace {
 
 QString repeated(QStringView piece, int times)
 {
-    QString text;
-    text.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
+    return piece.toString().repeated(times);
 }
 
 TEST(HighlightingInput, SearchesStayLinearOnNearMisses)

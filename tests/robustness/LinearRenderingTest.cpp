@@ -18,11 +18,7 @@ constexpr int Many = 100'000;
 
 QString repeated(QStringView piece, int times)
 {
-    QString text;
-    text.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
+    return piece.toString().repeated(times);
 }
 
 class LinearRendering : public ::testing::Test {

@@ -11,20 +11,6 @@
 
 namespace larkpost::robustness {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 std::optional<SmallFileSystem> SmallFileSystem::mount(int kilobytes, QString* reason)
 {
     auto folder = std::make_unique<QTemporaryDir>();

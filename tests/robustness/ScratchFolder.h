@@ -4,6 +4,8 @@
 // the rights to do so; where the machine does not give them, the test that asks
 // for one is skipped.
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -12,8 +14,8 @@
 
 namespace larkpost::robustness {
 
-QByteArray readBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 // A tmpfs of `kilobytes` mounted on a fresh temporary folder, unmounted when
 // the object goes. Writing into it works until it is full or made read-only.
