@@ -1,6 +1,7 @@
 #include "ReplyRenderer.h"
 
 #include "Amount.h"
+#include "DateStage.h"
 #include "PlaceholderPipeline.h"
 #include "TMathsParser.h"
 
@@ -146,12 +147,16 @@ QString ReplacePlaceholder(const QString& text, const QString& placeholderText,
 
 RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& values,
                             TMathsParser& parser, const QLocale& locale,
-                            const std::function<void(QStringView)>& sink)
+                            const std::function<void(QStringView)>& sink, const ReplyDates& dates)
 {
+    // The dates come last, behind the fields, when there is a day to count from.
+    DateStage dateStage(dates, sink);
+    const bool withDates = dates.today.isValid();
     // The placeholder pass: fields 1 to 10, skipping an empty field and one
     // whose text is its own placeholder. It takes the bracket pass's output as
     // it comes.
-    PlaceholderPipeline placeholders(sink);
+    PlaceholderPipeline placeholders(
+        withDates ? PlaceholderPipeline::Sink([&dateStage](QStringView piece) { dateStage.feed(piece); }) : sink);
     for (int index = 1; index <= FieldCount; ++index) {
         const QString& value = valueOf(values, index);
         const QString placeholderText = placeholder(index);
@@ -163,10 +168,13 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
         EvaluateBrackets(templateLines(templateText), values, parser, locale,
                          [&placeholders](QStringView piece) { placeholders.feed(piece); });
     placeholders.finish();
+    if (withDates)
+        dateStage.finish();
 
+    // A date replaced counts as a field's replacement: focus, caret at 0.
     RenderEffects effects;
-    effects.focusResultView = brackets.foundSpan || placeholders.replacedAny();
-    if (placeholders.isEmpty()) {
+    effects.focusResultView = brackets.foundSpan || placeholders.replacedAny() || dateStage.replacedAny();
+    if (placeholders.isEmpty() && !dateStage.replacedAny()) {
         effects.selectionStart = brackets.selectionStart;
         effects.selectionLength = brackets.selectionLength;
     }
@@ -175,12 +183,13 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
 }
 
 RenderResult renderReply(const QString& templateText, const FieldTexts& values,
-                         TMathsParser& parser, const QLocale& locale)
+                         TMathsParser& parser, const QLocale& locale, const ReplyDates& dates)
 {
     RenderResult result;
     result.reply.reserve(templateText.size() + 1);
     static_cast<RenderEffects&>(result) = renderReplyTo(
-        templateText, values, parser, locale, [&result](QStringView piece) { result.reply.append(piece); });
+        templateText, values, parser, locale, [&result](QStringView piece) { result.reply.append(piece); },
+        dates);
     return result;
 }
 

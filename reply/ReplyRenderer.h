@@ -3,6 +3,7 @@
 // is done on text; the caller shows the result once and reproduces the view's
 // focus and caret from the answer.
 
+#include "ReplyDates.h"
 #include "ReplySheet.h"
 
 #include <QLocale>
@@ -32,14 +33,16 @@ struct RenderResult : RenderEffects {
 
 // The whole rendering: lines, then the bracket pass, then the placeholder pass.
 // `parser` is the window's evaluator; `locale` writes the computed numbers.
+// The date placeholders are replaced at the end of the placeholder pass when
+// `dates` names a day.
 RenderResult renderReply(const QString& templateText, const FieldTexts& values,
-                         TMathsParser& parser, const QLocale& locale);
+                         TMathsParser& parser, const QLocale& locale, const ReplyDates& dates = {});
 
 // The same, handing the reply to `sink` piece by piece instead of building it,
 // for a large reply that goes straight to a file.
 RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& values,
                             TMathsParser& parser, const QLocale& locale,
-                            const std::function<void(QStringView)>& sink);
+                            const std::function<void(QStringView)>& sink, const ReplyDates& dates = {});
 
 // The template's lines, each followed by "\n": an empty template stays empty,
 // a last line without a line break gains one.

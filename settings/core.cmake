@@ -8,7 +8,9 @@ add_library(larkpost_settings_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Settings.h
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.h
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp)
 target_include_directories(larkpost_settings_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_platform_core larkpost_reply)
 
@@ -19,6 +21,7 @@ if(LARKPOST_BUILD_TESTS)
             ${CMAKE_CURRENT_LIST_DIR}/tests/ProfileValuesTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsLocationTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/DateSettingsTest.cpp
         LIBS larkpost_settings_core)
     target_compile_definitions(settings_core_tests PRIVATE
         LARKPOST_SETTINGS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")

@@ -1,0 +1,58 @@
+#include "DateStage.h"
+
+#include <utility>
+
+namespace larkpost {
+
+DateStage::DateStage(const ReplyDates& dates, Sink sink) : texts_(dates), sink_(std::move(sink))
+{
+}
+
+void DateStage::write(QStringView piece)
+{
+    if (!piece.isEmpty())
+        sink_(piece);
+}
+
+void DateStage::feed(QStringView piece)
+{
+    if (pending_.isEmpty()) {
+        run(piece, false);
+        return;
+    }
+    QString joined = std::exchange(pending_, QString());
+    joined.append(piece);
+    run(joined, false);
+}
+
+void DateStage::finish()
+{
+    const QString rest = std::exchange(pending_, QString());
+    run(rest, true);
+}
+
+void DateStage::run(QStringView text, bool atEnd)
+{
+    qsizetype written = 0;
+    for (qsizetype at = text.indexOf(u'$'); at >= 0;) {
+        const DatePlaceholderMatch match = matchDatePlaceholder(text.sliced(at));
+        if (match.kind == DatePlaceholderMatch::Partial && !atEnd) {
+            // The next piece decides; fewer than MaxDatePlaceholderLength characters wait.
+            write(text.sliced(written, at - written));
+            pending_ = text.sliced(at).toString();
+            return;
+        }
+        if (match.kind == DatePlaceholderMatch::Found) {
+            write(text.sliced(written, at - written));
+            write(texts_.textOf(match.placeholder));
+            replaced_ = true;
+            written = at + match.length;
+            at = text.indexOf(u'$', written);
+        } else {
+            at = text.indexOf(u'$', at + 1);
+        }
+    }
+    write(text.sliced(written));
+}
+
+} // namespace larkpost

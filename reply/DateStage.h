@@ -1,0 +1,35 @@
+#pragma once
+// The date placeholders' replacement over a stream of pieces: the last stage
+// of the placeholder pass, after the ten fields, so that dates written into
+// field texts are replaced too. What it inserts is never searched again.
+
+#include "ReplyDates.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace larkpost {
+
+class DateStage {
+public:
+    using Sink = std::function<void(QStringView)>;
+
+    DateStage(const ReplyDates& dates, Sink sink);
+
+    void feed(QStringView piece);
+    // Hands over what was held back: the text ends there.
+    void finish();
+    bool replacedAny() const { return replaced_; }
+
+private:
+    void run(QStringView text, bool atEnd);
+    void write(QStringView piece);
+
+    DateTexts texts_;
+    Sink sink_;
+    QString pending_;   // a "$" near the end of a piece, and what follows it
+    bool replaced_ = false;
+};
+
+} // namespace larkpost

@@ -1,0 +1,82 @@
+#pragma once
+// The dates a reply can hold: "$date$", "$date+N$" and "$date-N$" (N calendar
+// days from today), "$bdate+N$" (the N-th business day after today), with N
+// from 0 to 999 in one to three decimal digits. Names match exactly in lower
+// case; anything else stays as written.
+
+#include "BusinessCalendar.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace larkpost {
+
+// How dates are written and which days besides weekends and public holidays
+// are no business days: the settings file's "Date" section.
+struct DateSettings {
+    QString format = defaultDateFormat();   // a Qt date format, written with Japanese names
+    QList<QDate> daysOff;
+
+    static QString defaultDateFormat();     // "M月d日(ddd)": "12月19日(土)"
+
+    bool operator==(const DateSettings&) const = default;
+};
+
+// What rendering needs for the dates: the day it counts from, which the
+// caller reads from the clock (or takes from the user) once per rendering
+// or batch. Without a valid day the date placeholders stay as written.
+struct ReplyDates {
+    QDate today;
+    DateSettings settings;
+};
+
+struct DatePlaceholder {
+    bool businessDays = false;   // "$bdate+N$"
+    int days = 0;                // signed for "$date-N$"
+
+    bool operator==(const DatePlaceholder&) const = default;
+};
+
+// What the text from a "$" holds.
+struct DatePlaceholderMatch {
+    enum Kind {
+        None,       // no date placeholder starts here
+        Partial,    // the text ends inside what may still become one
+        Found,
+    } kind = None;
+    qsizetype length = 0;   // for Found: the whole placeholder, both "$" included
+    DatePlaceholder placeholder;
+};
+
+// `text` starts with "$".
+DatePlaceholderMatch matchDatePlaceholder(QStringView text);
+
+// The longest date placeholder, "$bdate+999$".
+constexpr qsizetype MaxDatePlaceholderLength = 11;
+
+// A date in the given Qt date format with Japanese month and weekday names,
+// whatever the locale and time zone; an empty format writes the default.
+QString formatReplyDate(QDate date, const QString& format);
+
+// The placeholders' texts for one day, each computed once.
+class DateTexts {
+public:
+    explicit DateTexts(const ReplyDates& dates);
+
+    bool isActive() const { return today_.isValid(); }
+    QString textOf(const DatePlaceholder& placeholder);
+    QDate dateOf(const DatePlaceholder& placeholder) const;
+
+private:
+    QDate today_;
+    QString format_;
+    BusinessCalendar calendar_;
+    QHash<int, QString> calendarDays_;   // by offset
+    QHash<int, QString> businessDays_;
+};
+
+} // namespace larkpost

@@ -1,0 +1,190 @@
+#include "DateStage.h"
+#include "ReplyRenderer.h"
+
+#include "TMathsParser.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace larkpost;
+
+namespace {
+
+const QLocale kJapanese(QLocale::Japanese, QLocale::Japan);
+
+QDate day(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+ReplyDates on(const char* today, const char* format = nullptr)
+{
+    ReplyDates dates;
+    dates.today = day(today);
+    if (format)
+        dates.settings.format = QString::fromUtf8(format);
+    return dates;
+}
+
+class ReplyDatesTest : public ::testing::Test {
+protected:
+    ReplyDatesTest() : parser(evaluatorDecimalSeparator(kJapanese)) { configureReplyEvaluator(parser); }
+
+    RenderResult render(const QString& templateText, const ReplyDates& dates, const FieldTexts& values = {})
+    {
+        return renderReply(templateText, values, parser, kJapanese, dates);
+    }
+    std::string reply(const char* templateText, const ReplyDates& dates, const FieldTexts& values = {})
+    {
+        return render(QString::fromUtf8(templateText), dates, values).reply.toStdString();
+    }
+
+    TMathsParser parser;
+};
+
+struct DateCase {
+    const char* what;
+    const char* today;
+    const char* templateText;
+    const char* reply;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.what; }
+
+class DateTable : public ReplyDatesTest, public ::testing::WithParamInterface<DateCase> {};
+
+} // namespace
+
+TEST_P(DateTable, GivesTheReply)
+{
+    const DateCase& c = GetParam();
+    EXPECT_EQ(reply(c.templateText, on(c.today)), std::string(c.reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, DateTable, ::testing::Values(
+    DateCase{"today", "2026-12-16", "$date$", "12月16日(水)\n"},
+    DateCase{"plus zero", "2026-12-16", "$date+0$", "12月16日(水)\n"},
+    DateCase{"days later", "2026-12-16", "お支払いは$date+3$までに", "お支払いは12月19日(土)までに\n"},
+    DateCase{"month end", "2026-12-16", "$date+15$", "12月31日(木)\n"},
+    DateCase{"into the next year", "2026-12-16", "$date+16$", "1月1日(金)\n"},
+    DateCase{"back into the last month", "2026-12-16", "$date-16$", "11月30日(月)\n"},
+    DateCase{"leading zero", "2026-12-16", "$date+03$", "12月19日(土)\n"},
+    DateCase{"999 days later", "2026-12-16", "$date+999$", "9月10日(月)\n"},
+    DateCase{"999 days earlier", "2026-12-16", "$date-999$", "3月22日(金)\n"},
+    DateCase{"onto a leap day", "2028-02-28", "$date+1$ $date+2$", "2月29日(火) 3月1日(水)\n"},
+    DateCase{"from a leap day back a year", "2028-02-29", "$date-365$", "3月1日(月)\n"},
+    DateCase{"no leap day in 2100", "2100-02-28", "$date+1$", "3月1日(月)\n"},
+    DateCase{"business days over a weekend", "2026-12-17", "$bdate+3$", "12月22日(火)\n"},
+    DateCase{"business day zero on a Saturday", "2026-12-19", "$bdate+0$", "12月21日(月)\n"},
+    DateCase{"business days over the golden week", "2026-05-01", "$bdate+1$", "5月7日(木)\n"},
+    DateCase{"several, adjacent", "2026-12-16", "$date$$date+1$", "12月16日(水)12月17日(木)\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Malformed, DateTable, ::testing::Values(
+    DateCase{"capitals", "2026-12-16", "$DATE$ $Date$ $BDATE+1$", "$DATE$ $Date$ $BDATE+1$\n"},
+    DateCase{"not a number", "2026-12-16", "$date+x$ $date+$ $date+1x$", "$date+x$ $date+$ $date+1x$\n"},
+    DateCase{"four digits", "2026-12-16", "$date+1000$ $date+0001$", "$date+1000$ $date+0001$\n"},
+    DateCase{"business days back or without offset", "2026-12-16", "$bdate-1$ $bdate$", "$bdate-1$ $bdate$\n"},
+    DateCase{"blanks and wide digits", "2026-12-16", "$date +1$ $date+ 1$ $date+１$",
+             "$date +1$ $date+ 1$ $date+１$\n"},
+    DateCase{"unclosed at the end", "2026-12-16", "$date+3", "$date+3\n"},
+    DateCase{"a stray dollar before one", "2026-12-16", "$$date$ $x$date+1$", "$12月16日(水) $x12月17日(木)\n"},
+    DateCase{"across a line break", "2026-12-16", "$date\n$", "$date\n$\n"}));
+
+TEST_F(ReplyDatesTest, FormsFollowTheSettingInJapaneseWhateverTheLocale)
+{
+    struct Form {
+        const char* format;
+        const char* text;
+    };
+    const Form forms[] = {{"M月d日(ddd)", "12月19日(土)"},
+                          {"", "12月19日(土)"},
+                          {"yyyy/MM/dd", "2026/12/19"},
+                          {"yyyy年M月d日 dddd", "2026年12月19日 土曜日"},
+                          {"d MMM (ddd)", "19 12月 (土)"}};
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.format);
+        EXPECT_EQ(reply("$date+3$", on("2026-12-16", form.format)), std::string(form.text) + "\n");
+    }
+    QLocale::setDefault(previous);
+}
+
+TEST_F(ReplyDatesTest, DaysOffFromTheSettingsAreSkipped)
+{
+    ReplyDates dates = on("2026-12-25");
+    dates.settings.daysOff = {day("2026-12-28"), day("2026-12-29"), day("2026-12-30"), day("2026-12-31")};
+    EXPECT_EQ(reply("$bdate+1$", dates), "1月4日(月)\n");
+    EXPECT_EQ(reply("$date+3$", dates), "12月28日(月)\n");   // calendar days count every day
+}
+
+TEST_F(ReplyDatesTest, DatesInsideFieldTextsAreReplacedAndNeverComputed)
+{
+    FieldTexts values;
+    values[2] = QStringLiteral("1,000");
+    values[6] = QStringLiteral("お支払いは$date+3$まで");
+    EXPECT_EQ(reply("$cw07$。", on("2026-12-16"), values), "お支払いは12月19日(土)まで。\n");
+    // A span holding a date does not compute and stays; the date in it is
+    // replaced like any placeholder there.
+    EXPECT_EQ(reply("[$date$+1] [$cw03$+$date+1$] [$cw03$+1]", on("2026-12-16"), values),
+              "[12月16日(水)+1] [1,000+12月17日(木)] 1,001\n");
+}
+
+TEST_F(ReplyDatesTest, WithoutADayNothingChanges)
+{
+    EXPECT_EQ(reply("$date$ $bdate+1$", ReplyDates{}), "$date$ $bdate+1$\n");
+}
+
+TEST_F(ReplyDatesTest, TemplatesWithoutDatesRenderAsBefore)
+{
+    FieldTexts values;
+    values[0] = QStringLiteral("山田");
+    values[2] = QStringLiteral("1,500");
+    const char* templates[] = {"", "$", "$$", "$d", "$dat", "$cw01$ $date", "[$cw03$*2]$", "a\r\n$b\n[1+",
+                               "ー$cw01$様$"};
+    for (const char* text : templates) {
+        SCOPED_TRACE(text);
+        const RenderResult without = render(QString::fromUtf8(text), ReplyDates{}, values);
+        const RenderResult with = render(QString::fromUtf8(text), on("2026-12-16"), values);
+        EXPECT_EQ(with.reply, without.reply);
+        EXPECT_EQ(with.focusResultView, without.focusResultView);
+        EXPECT_EQ(with.selectionStart, without.selectionStart);
+        EXPECT_EQ(with.selectionLength, without.selectionLength);
+    }
+}
+
+TEST_F(ReplyDatesTest, AReplacedDateGivesTheResultViewTheFocusWithTheCaretAtTheStart)
+{
+    const RenderResult result = render(QStringLiteral("[1+ $date$"), on("2026-12-16"));
+    EXPECT_TRUE(result.focusResultView);
+    EXPECT_EQ(result.selectionStart, 0);
+    EXPECT_EQ(result.selectionLength, 0);
+}
+
+TEST(DateStage, GivesTheSameTextHoweverTheTextIsCutIntoPieces)
+{
+    const QString text = QStringLiteral("$date$ $bdate+10$ $$date-999$ $date+1000$ $date+7$$bdate$ $date");
+    auto run = [&text](qsizetype pieceSize) {
+        QString out;
+        DateStage stage(on("2026-12-16"), [&out](QStringView piece) { out.append(piece); });
+        for (qsizetype at = 0; at < text.size(); at += pieceSize)
+            stage.feed(QStringView(text).sliced(at, std::min(pieceSize, text.size() - at)));
+        stage.finish();
+        return out;
+    };
+    const QString whole = run(text.size());
+    EXPECT_EQ(whole.toStdString(),
+              "12月16日(水) 12月30日(水) $3月22日(金) $date+1000$ 12月23日(水)$bdate$ $date");
+    for (qsizetype size : {1, 2, 3, 5, 7, 11})
+        EXPECT_EQ(run(size), whole) << size;
+}
+
+TEST_F(ReplyDatesTest, APlaceholderAcrossTheRenderersPiecesIsFound)
+{
+    const QString padding(16 * 1024 - 3, u'x');
+    FieldTexts values;
+    values[0] = QStringLiteral("様");
+    const QString reply = render(padding + QStringLiteral("$date+3$$cw01$"), on("2026-12-16"), values).reply;
+    EXPECT_EQ(reply.sliced(padding.size()).toStdString(), "12月19日(土)様\n");
+}
