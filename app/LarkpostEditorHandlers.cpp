@@ -9,6 +9,7 @@
 #include "TemplateFiles.h"
 #include "TemplateViewKeys.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QTextEdit>
 #include <QToolButton>
@@ -51,6 +52,12 @@ void TLarkpostFrm::cw01BtnClick()
     if (const auto* button = qobject_cast<const QToolButton*>(sender()))
         insertPlaceholder(*this, *ui.RichEdit1, button->objectName(), button->property("Tag").toInt(),
                           templateColours());
+}
+
+void TLarkpostFrm::DateItemClick()
+{
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        insertDatePlaceholder(*ui.RichEdit1, item->data().toString(), templateColours());
 }
 
 void TLarkpostFrm::FormKeyDown(int key)

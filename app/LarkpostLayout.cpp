@@ -106,6 +106,31 @@ QAction* makeMenuItem(QWidget& window, QMenu* menu, const char* name, const char
     return action;
 }
 
+// The date placeholders most replies need, behind the clipboard items: no
+// shortcuts, so that no key changes its meaning.
+void buildDateMenu(QWidget& window, LarkpostControls& c)
+{
+    struct DateItem {
+        const char* name;
+        const char* caption;
+        const char* placeholder;
+    };
+    static constexpr DateItem items[] = {{"DateToday1", "今日 ($date$)", "$date$"},
+                                         {"DatePlus3Days1", "3日後 ($date+3$)", "$date+3$"},
+                                         {"DatePlus7Days1", "7日後 ($date+7$)", "$date+7$"},
+                                         {"BusinessPlus3Days1", "3営業日後 ($bdate+3$)", "$bdate+3$"}};
+    static_assert(std::size(items) == std::tuple_size_v<decltype(c.dateItems)>);
+    c.PopupMenu1->addSeparator();
+    c.DateMenu1 = named(new QMenu(QStringLiteral("日付"), &window), "DateMenu1");
+    c.PopupMenu1->addMenu(c.DateMenu1);
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        auto* action = named(new QAction(QString::fromUtf8(items[i].caption), &window), items[i].name);
+        action->setData(QString::fromUtf8(items[i].placeholder));
+        c.DateMenu1->addAction(action);
+        c.dateItems[i] = action;
+    }
+}
+
 // Names and figures are typed with the input method open; amounts (fields 3
 // to 5) are typed directly. Qt has no "open in hiragana" hint, and
 // ImhHiraganaOnly would forbid the Latin letters and digits names can hold,
@@ -203,6 +228,7 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     c.Cut1 = makeMenuItem(window, c.PopupMenu1, "Cut1", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), 3);
     c.Copy1 = makeMenuItem(window, c.PopupMenu1, "Copy1", "ｺﾋﾟｰ(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), 4);
     c.Paste1 = makeMenuItem(window, c.PopupMenu1, "Paste1", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), 5);
+    buildDateMenu(window, c);
 }
 
 void buildResultPage(LarkpostControls& c)

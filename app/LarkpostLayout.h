@@ -54,6 +54,10 @@ struct LarkpostControls {
     QAction* Cut1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
+    // After the items above: the "日付" submenu; each item's data is the
+    // date placeholder it inserts.
+    QMenu* DateMenu1 = nullptr;
+    std::array<QAction*, 4> dateItems{};
 
     QComboBox* field(int index) const { return fields[static_cast<std::size_t>(index - 1)]; }
 };

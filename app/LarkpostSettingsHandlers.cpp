@@ -3,6 +3,7 @@
 #include "Larkpostmain.h"
 
 #include "About.h"
+#include "DateSettingsFile.h"
 #include "HelpAndMail.h"
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
@@ -26,13 +27,19 @@ void TLarkpostFrm::FormShow()
     colourCaptionLabels(*this, state_.highlightColours);
     setCommaFlags(*this, stored.commaFlags);
     settingsRead_ = loaded.extent;
+    // The "Date" section is only read: the window never writes it.
+    const DateSettingsLoadResult dates = loadDateSettings(settingsPath_);
+    dateSettings_ = dates.settings;
 
     // A colour that did not convert: the window still opens with what was
-    // read, and the report comes once it is on the screen.
-    if (!loaded.error.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, message = loaded.error] { platform_.showError(this, message, applicationTitle()); },
-            Qt::QueuedConnection);
+    // read, and the report comes once it is on the screen. So does a day off
+    // that does not read.
+    for (const QString& error : {loaded.error, dates.error}) {
+        if (!error.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, message = error] { platform_.showError(this, message, applicationTitle()); },
+                Qt::QueuedConnection);
+    }
 }
 
 void TLarkpostFrm::FormDestroy()

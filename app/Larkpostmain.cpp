@@ -88,6 +88,8 @@ void TLarkpostFrm::connectHandlers()
     connect(ui.Copy1, &QAction::triggered, this, &TLarkpostFrm::CopyBtnClick);
     connect(ui.Paste1, &QAction::triggered, this, &TLarkpostFrm::PasteBtnClick);
     connect(ui.PopupMenu1, &QMenu::aboutToShow, this, &TLarkpostFrm::PopupMenu1Popup);
+    for (QAction* item : ui.dateItems)
+        connect(item, &QAction::triggered, this, &TLarkpostFrm::DateItemClick);
 
     // A moved caret is a selection change too.
     connect(ui.RichEdit1, &QTextEdit::selectionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
@@ -199,7 +201,8 @@ void TLarkpostFrm::PageControl1Change()
     // it moves the focus out of a field there: that field's leave handling
     // has run, and the reply uses the amounts as reformatted.
     const RenderingGuard guard(*this);
-    const RenderResult result = renderReply(ui.RichEdit1->toPlainText(), readFieldTexts(*this), MathsParser1, QLocale());
+    const RenderResult result = renderReply(ui.RichEdit1->toPlainText(), readFieldTexts(*this), MathsParser1, QLocale(),
+                                            ReplyDates{clock_(), dateSettings_});
     ui.RichEdit2->setPlainText(result.reply);
     if (result.focusResultView)
         ui.RichEdit2->setFocus();

@@ -8,10 +8,13 @@
 #include "LarkpostLayout.h"
 #include "LarkpostState.h"
 #include "Platform.h"
+#include "ReplyDates.h"
 #include "Settings.h"
 #include "TMathsParser.h"
 
+#include <QDate>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -41,6 +44,12 @@ public:
     const ImageList& imageList() const { return ImageList1; }
     TMathsParser& mathsParser() { return MathsParser1; }
     LarkpostState& state() { return state_; }
+
+    // Where rendering reads today's date for the date placeholders; the
+    // system clock unless a test fixes the day.
+    void setClock(std::function<QDate()> clock) { clock_ = std::move(clock); }
+    // The "Date" section of the settings file, as read at the first show.
+    const larkpost::DateSettings& dateSettings() const { return dateSettings_; }
 
     // Selects a page for the program's own purposes: nothing is rendered. The
     // user's selections (mouse or keyboard) render the result page.
@@ -76,6 +85,7 @@ public slots:
     void AllCopyBtnClick();
     void MailBtnClick();
     void cw01BtnClick();
+    void DateItemClick();
     void RichEdit1SelectionChange();
     void PopupMenu1Popup();
 
@@ -115,4 +125,6 @@ private:
     larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;
     bool selectingPageFromProgram_ = false;
+    larkpost::DateSettings dateSettings_;
+    std::function<QDate()> clock_ = [] { return QDate::currentDate(); };
 };

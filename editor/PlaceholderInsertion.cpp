@@ -8,6 +8,23 @@
 #include <QTextEdit>
 
 namespace larkpost {
+namespace {
+
+void insertColoured(QTextEdit& view, const QString& text, TColor colour)
+{
+    view.setFocus();
+    QTextCursor cursor = view.textCursor();
+    QTextCharFormat format = cursor.charFormat();
+    format.setForeground(toQColor(colour, view.palette()));
+    // The edit moves the view's own caret behind the placeholder, and the view
+    // reports the change once the edit is complete; handing it this cursor would
+    // drop the typing colour that its selection-change handling sets.
+    cursor.insertText(text, format);
+    view.ensureCursorVisible();
+    view.setFocus();
+}
+
+} // namespace
 
 void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonName, int tag,
                        const TemplateColours& colours)
@@ -17,17 +34,12 @@ void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonNa
         return;
     // The tag names the field; a button outside the ten keeps the default colour.
     const TColor colour = (tag >= 1 && tag <= FieldCount) ? colours.field(tag) : colours.defaultText;
+    insertColoured(view, QLatin1Char('$') + name + QLatin1Char('$'), colour);
+}
 
-    view.setFocus();
-    QTextCursor cursor = view.textCursor();
-    QTextCharFormat format = cursor.charFormat();
-    format.setForeground(toQColor(colour, view.palette()));
-    // The edit moves the view's own caret behind the placeholder, and the view
-    // reports the change once the edit is complete; handing it this cursor would
-    // drop the typing colour that its selection-change handling sets.
-    cursor.insertText(QLatin1Char('$') + name + QLatin1Char('$'), format);
-    view.ensureCursorVisible();
-    view.setFocus();
+void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, const TemplateColours& colours)
+{
+    insertColoured(view, placeholder, colours.defaultText);
 }
 
 bool isActiveControl(const QWidget& window, const QWidget& view)

@@ -20,6 +20,11 @@ struct TemplateColours;
 void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonName, int tag,
                        const TemplateColours& colours);
 
+// A date placeholder ("$date+3$") from the pop-up menu's "日付" items, put
+// in place of the selection like a field's placeholder, in the colour of
+// ordinary text; the caret ends behind it and the view has the focus.
+void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, const TemplateColours& colours);
+
 // True while the view is the window's active control: the widget that has the
 // keyboard focus, or had it last while the window was inactive.
 bool isActiveControl(const QWidget& window, const QWidget& view);

@@ -133,7 +133,8 @@ TEST_F(ControlsTest, PopUpMenuItemsWithCaptionsShortcutsAndImages)
                           {ui().Copy1, "ｺﾋﾟｰ(&C)", QKeySequence(QStringLiteral("Ctrl+C")), 4},
                           {ui().Paste1, "貼り付け(&P)", QKeySequence(QStringLiteral("Ctrl+V")), 5}};
     EXPECT_EQ(ui().PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
-    ASSERT_EQ(ui().PopupMenu1->actions().size(), 3);
+    // The date items come after these three (see DatesTest).
+    ASSERT_GE(ui().PopupMenu1->actions().size(), 3);
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
         EXPECT_EQ(ui().PopupMenu1->actions().at(&item - items), item.action);
