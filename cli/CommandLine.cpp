@@ -8,7 +8,8 @@ namespace larkpost::cli {
 namespace {
 
 const QString kSynopsis =
-    QStringLiteral("larkpost-render [--raw] [--settings FILE] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE");
+    QStringLiteral("larkpost-render [--raw] [--settings FILE] [--today YYYY-MM-DD] [--cw01 TEXT] ... [--cw10 TEXT] "
+                   "TEMPLATE");
 
 UsageError usageError(const QString& reason)
 {
@@ -28,9 +29,15 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         QStringLiteral("Use the field texts as given, without the amount rules of leaving each field."));
     parser.addOption(raw);
     const QCommandLineOption settings(QStringLiteral("settings"),
-        QStringLiteral("Take the field titles and comma flags from the window's settings file FILE."),
+        QStringLiteral("Take the field titles, comma flags and date settings from the window's settings "
+                       "file FILE."),
         QStringLiteral("FILE"));
     parser.addOption(settings);
+    const QCommandLineOption today(QStringLiteral("today"),
+        QStringLiteral("Count the dates ($date$, $date+N$, $date-N$, $bdate+N$) from this day instead of "
+                       "today."),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOption(today);
 
     std::vector<QCommandLineOption> fieldOptions;
     for (int index = 1; index <= FieldCount; ++index) {
@@ -57,6 +64,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     request.templatePath = positional.first();
     request.raw = parser.isSet(raw);
     request.settingsPath = parser.value(settings);
+    if (parser.isSet(today)) {
+        request.today = QDate::fromString(parser.value(today), QStringLiteral("yyyy-MM-dd"));
+        if (!request.today.isValid())
+            return usageError(QStringLiteral("'%1' is not a date of the form YYYY-MM-DD.").arg(parser.value(today)));
+    }
     for (int index = 1; index <= FieldCount; ++index) {
         const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];
         if (parser.isSet(option))

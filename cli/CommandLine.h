@@ -1,11 +1,14 @@
 #pragma once
 // The command line of larkpost-render:
-//   larkpost-render [--raw] [--settings FILE] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE
+//   larkpost-render [--raw] [--settings FILE] [--today YYYY-MM-DD] [--cw01 TEXT] ... [--cw10 TEXT] TEMPLATE
 // TEMPLATE is a file, or "-" for standard input. FILE is a settings file of the
-// window, whose field titles and comma flags the amount rules follow.
+// window, whose field titles and comma flags the amount rules follow, and
+// whose date form and days off the dates follow.
 
+#include "ReplyDates.h"
 #include "ReplySheet.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <variant>
@@ -19,6 +22,10 @@ struct RenderRequest {
     FieldTexts values;
     FieldTitles titles = defaultTitles();
     CommaFlags commaFlags = defaultCommaFlags();
+    // The day the dates count from: --today, else read from the clock once
+    // per run (see main), so that every reply of a run has the same day.
+    QDate today;
+    DateSettings dateSettings;
 };
 
 struct HelpRequest {

@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "AmountFields.h"
+#include "DateSettingsFile.h"
 #include "ReplyRenderer.h"
 #include "Settings.h"
 #include "TMathsParser.h"
@@ -62,6 +63,12 @@ bool readSheetSettings(RenderRequest& request, QString* error)
         *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error);
         return false;
     }
+    const DateSettingsLoadResult dates = loadDateSettings(request.settingsPath);
+    if (!dates.error.isEmpty()) {
+        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error);
+        return false;
+    }
+    request.dateSettings = dates.settings;
     request.titles = loaded.values.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
         request.commaFlags[static_cast<std::size_t>(index - 1)] =
@@ -105,7 +112,7 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
         buffer.resize(toUtf8.requiredSpace(piece.size()));
         const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
         std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
-    });
+    }, ReplyDates{request.today, request.dateSettings});
     if (std::fflush(out) != 0 || std::ferror(out)) {
         printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));
         return 1;

@@ -8,9 +8,10 @@
 
 namespace larkpost::cli {
 
-// Takes the field titles and comma flags from the settings file named in the
-// request, if any. A file that is missing, cannot be read or holds a value that
-// does not convert is an error: the reply would not follow the user's settings.
+// Takes the field titles, comma flags and date settings from the settings file
+// named in the request, if any. A file that is missing, cannot be read or holds
+// a value that does not convert is an error: the reply would not follow the
+// user's settings.
 // Returns false with the message in *error.
 bool readSheetSettings(RenderRequest& request, QString* error);
 

@@ -4,6 +4,7 @@
 #include "RenderCommand.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLocale>
 #include <cstdio>
 
@@ -25,5 +26,9 @@ int main(int argc, char** argv)
         std::fputs(help->text.toLocal8Bit().constData(), stdout);
         return 0;
     }
-    return runRender(std::get<RenderRequest>(std::move(parsed)), QLocale::system(), stdout, stderr);
+    RenderRequest& request = std::get<RenderRequest>(parsed);
+    // The clock is read once: every reply of this run counts from the same day.
+    if (!request.today.isValid())
+        request.today = QDate::currentDate();
+    return runRender(std::move(request), QLocale::system(), stdout, stderr);
 }

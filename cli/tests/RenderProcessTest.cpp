@@ -1,6 +1,8 @@
 // larkpost-render run as a process, the way scripts use it.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -94,6 +96,9 @@ TEST_F(RenderProcess, BadUsageGivesOneLineAndExitCodeTwo)
         {path, "--cw01"},
         {"--cw01", "x"},
         {path, path},
+        {"--today", "2026-02-30", path},
+        {"--today", "2026-12-1", path},
+        {"--today", "tomorrow", path},
     };
     for (const QStringList& arguments : cases) {
         const ProcessRun run = render(arguments);
@@ -143,10 +148,50 @@ TEST_F(RenderProcess, ASettingsFileThatDoesNotReadIsNamedAndGivesExitCodeOne)
     file.close();
     const QString templatePath = writeTemplate("$cw03$");
 
-    for (const QString& settings : {dir.filePath(QStringLiteral("missing.ini")), dir.path(), badColour}) {
+    const QString badDayOff = dir.filePath(QStringLiteral("baddayoff.ini"));
+    QFile dayOffFile(badDayOff);
+    ASSERT_TRUE(dayOffFile.open(QIODevice::WriteOnly));
+    dayOffFile.write("[Date]\r\nDaysOff=2026-12-29,2026-12-32\r\n");
+    dayOffFile.close();
+
+    for (const QString& settings :
+         {dir.filePath(QStringLiteral("missing.ini")), dir.path(), badColour, badDayOff}) {
         const ProcessRun run = render({"--cw03", "1500", "--settings", settings, templatePath});
         EXPECT_EQ(run.exitCode, 1) << settings.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(settings.toUtf8())) << run.err.toStdString();
     }
+}
+
+TEST_F(RenderProcess, DatesCountFromTheGivenDayInTheSettingsForm)
+{
+    const QString templatePath = writeTemplate("お支払いは$date+3$まで、発送は$bdate+1$です。$cw01$");
+    const QStringList fields = {"--today", "2026-12-16", "--cw01", "($date-1$)"};
+    const ProcessRun run = render(fields + QStringList{templatePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "お支払いは12月19日(土)まで、発送は12月17日(木)です。(12月15日(火))\n");
+
+    const QString settings = dir.filePath(QStringLiteral("larkpost.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Date]\r\nFormat=yyyy/MM/dd\r\nDaysOff=2026-12-17\r\n");
+    file.close();
+    const ProcessRun withSettings = render(fields + QStringList{"--settings", settings, templatePath});
+    EXPECT_EQ(withSettings.exitCode, 0) << withSettings.err.toStdString();
+    EXPECT_EQ(withSettings.out.toStdString(), "お支払いは2026/12/19まで、発送は2026/12/18です。(2026/12/15)\n");
+}
+
+TEST_F(RenderProcess, DatesCountFromTheClockWithoutToday)
+{
+    const QDate before = QDate::currentDate();
+    const ProcessRun run = render({"-"}, "$date$ $date+1$");
+    const QDate after = QDate::currentDate();
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    auto expected = [&japanese](QDate today) {
+        return (japanese.toString(today, QStringLiteral("M月d日(ddd)")) + u' '
+                + japanese.toString(today.addDays(1), QStringLiteral("M月d日(ddd)")) + u'\n').toStdString();
+    };
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.toStdString() == expected(before) || run.out.toStdString() == expected(after))
+        << run.out.toStdString();
 }
