@@ -18,5 +18,7 @@ int main(int argc, char** argv)
         runRenderBench();
     if (wanted("highlight"))
         runHighlightBench();
+    if (wanted("dates"))
+        runDatesBench();
     return 0;
 }

@@ -32,7 +32,12 @@ using HolidayMap = std::map<QDate, QString>;
 HolidayMap namedHolidays(int year)
 {
     HolidayMap days;
-    auto add = [&days](QDate date, const char* name) { days.emplace(date, QString::fromUtf8(name)); };
+    // Far from the years the equinox formula is made for, it can name a day
+    // the month does not have: that holiday is left out.
+    auto add = [&days](QDate date, const char* name) {
+        if (date.isValid())
+            days.emplace(date, QString::fromUtf8(name));
+    };
     auto on = [year](int month, int day) { return QDate(year, month, day); };
 
     add(on(1, 1), "元日");

@@ -6,7 +6,9 @@
 // accession) and 2020/2021 (the Olympic Games).
 //
 // Correct for 2000 to 2099. Earlier years follow the rules of 2000, later
-// years the rules in force today, with the equinoxes from the same formula.
+// years the rules in force today, with the equinoxes from the same formula
+// (which drifts far from those years; an equinox it puts outside its month
+// is left out).
 
 #include <QDate>
 #include <QString>

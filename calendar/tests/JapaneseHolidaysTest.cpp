@@ -84,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(RealYears, EveryHolidayOfTheYear, ::testing::Values(
                        "09-21 敬老の日", "09-22 国民の休日", "09-23 秋分の日", "10-12 スポーツの日",
                        "11-03 文化の日", "11-23 勤労感謝の日"}}));
 
+// Any year a date can have gives real days of that year, in order.
+TEST(JapaneseHolidays, EveryYearGivesValidDaysInOrder)
+{
+    for (int year : {-4713, -1, 1, 1000, 1979, 2100, 2500, 5000, 9999, 100000}) {
+        SCOPED_TRACE(year);
+        const std::vector<Holiday> holidays = japaneseHolidays(year);
+        EXPECT_GE(holidays.size(), 12u);   // the named days that need no equinox
+        for (std::size_t i = 0; i < holidays.size(); ++i) {
+            EXPECT_TRUE(holidays[i].date.isValid());
+            EXPECT_EQ(holidays[i].date.year(), year);
+            if (i > 0) {
+                EXPECT_LT(holidays[i - 1].date, holidays[i].date);
+            }
+        }
+    }
+}
+
 // The equinox days as announced, and far ahead as the usual approximation
 // gives them (2092 has the century's only vernal equinox on March 19th).
 TEST(EquinoxDays, MatchTheAstronomicalTables)

@@ -188,3 +188,13 @@ TEST_F(ReplyDatesTest, APlaceholderAcrossTheRenderersPiecesIsFound)
     const QString reply = render(padding + QStringLiteral("$date+3$$cw01$"), on("2026-12-16"), values).reply;
     EXPECT_EQ(reply.sliced(padding.size()).toStdString(), "12月19日(土)様\n");
 }
+
+TEST_F(ReplyDatesTest, DaysFarFromTodayStillGiveDates)
+{
+    for (const QDate today : {QDate(1, 1, 1), QDate(9999, 12, 31)}) {
+        ReplyDates dates;
+        dates.today = today;
+        const std::string text = reply("$date-999$ $date+999$ $bdate+999$", dates);
+        EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    }
+}
