@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <random>
 
 using namespace larkpost;
 
@@ -196,5 +198,53 @@ TEST_F(ReplyDatesTest, DaysFarFromTodayStillGiveDates)
         dates.today = today;
         const std::string text = reply("$date-999$ $date+999$ $bdate+999$", dates);
         EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    }
+}
+
+// The date stage against a plain rendering: a regular expression over the
+// whole text, on random texts made of the placeholders' own characters and
+// cut into random pieces.
+TEST(DateStage, AgreesWithAPlainSearchOnRandomTexts)
+{
+    const ReplyDates dates = on("2026-12-16");
+    DateTexts texts(dates);
+    const QRegularExpression pattern(QStringLiteral("\\$(?:date(?:([+-])([0-9]{1,3}))?|bdate\\+([0-9]{1,3}))\\$"));
+    auto plain = [&](const QString& text) {
+        QString out;
+        qsizetype from = 0;
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            out += QStringView(text).sliced(from, match.capturedStart() - from);
+            DatePlaceholder placeholder;
+            if (match.hasCaptured(3)) {
+                placeholder = {true, match.captured(3).toInt()};
+            } else if (match.hasCaptured(2)) {
+                const int days = match.captured(2).toInt();
+                placeholder = {false, match.captured(1) == u"-" ? -days : days};
+            }
+            out += texts.textOf(placeholder);
+            from = match.capturedEnd();
+        }
+        out += QStringView(text).sliced(from);
+        return out;
+    };
+
+    std::mt19937 random(13);
+    const QString alphabet = QStringLiteral("$$$$dateb+-0129x");
+    const QString words[] = {QStringLiteral("$date"), QStringLiteral("$bdate+"), QStringLiteral("$date-")};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += random() % 4 == 0 ? words[random() % 3] : QString(alphabet[qsizetype(random() % alphabet.size())]);
+        QString out;
+        DateStage stage(dates, [&out](QStringView piece) { out.append(piece); });
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype size = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 8));
+            stage.feed(QStringView(text).sliced(at, size));
+            at += size;
+        }
+        stage.finish();
+        ASSERT_EQ(out, plain(text)) << text.toStdString();
     }
 }
