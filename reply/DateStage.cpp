@@ -37,7 +37,7 @@ void DateStage::run(QStringView text, bool atEnd)
     for (qsizetype at = text.indexOf(u'$'); at >= 0;) {
         const DatePlaceholderMatch match = matchDatePlaceholder(text.sliced(at));
         if (match.kind == DatePlaceholderMatch::Partial && !atEnd) {
-            // The next piece decides; fewer than MaxDatePlaceholderLength characters wait.
+            // The next piece decides; at most ten characters ("$bdate+999") wait.
             write(text.sliced(written, at - written));
             pending_ = text.sliced(at).toString();
             return;

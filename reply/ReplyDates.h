@@ -55,9 +55,6 @@ struct DatePlaceholderMatch {
 // `text` starts with "$".
 DatePlaceholderMatch matchDatePlaceholder(QStringView text);
 
-// The longest date placeholder, "$bdate+999$".
-constexpr qsizetype MaxDatePlaceholderLength = 11;
-
 // A date in the given Qt date format with Japanese month and weekday names,
 // whatever the locale and time zone; an empty format writes the default.
 QString formatReplyDate(QDate date, const QString& format);
@@ -67,7 +64,6 @@ class DateTexts {
 public:
     explicit DateTexts(const ReplyDates& dates);
 
-    bool isActive() const { return today_.isValid(); }
     QString textOf(const DatePlaceholder& placeholder);
     QDate dateOf(const DatePlaceholder& placeholder) const;
 
