@@ -67,7 +67,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(today)) {
         request.today = QDate::fromString(parser.value(today), QStringLiteral("yyyy-MM-dd"));
         if (!request.today.isValid())
-            return usageError(QStringLiteral("'%1' is not a date of the form YYYY-MM-DD.").arg(parser.value(today)));
+            return usageError(
+                QStringLiteral("--today '%1' is not a date that exists, written YYYY-MM-DD.").arg(parser.value(today)));
     }
     for (int index = 1; index <= FieldCount; ++index) {
         const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];

@@ -6,7 +6,8 @@
 // UTF-8.
 //
 // What must hold: the reply, whether the result view gets the focus, and where
-// its selection ends up are those of the plain rendering.
+// its selection ends up are those of the plain rendering. Both count dates
+// from the same fixed day.
 
 #include "Amount.h"
 #include "ReplyRenderer.h"
@@ -15,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,8 +60,34 @@ std::optional<QString> compute(QString span, const FieldTexts& values, TMathsPar
     }
 }
 
+// The date placeholders, left to right, as a regular expression finds them.
+bool replaceDates(QString& text, const ReplyDates& dates)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\$(?:date(?:([+-])([0-9]{1,3}))?|bdate\\+([0-9]{1,3}))\\$"));
+    DateTexts texts(dates);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).sliced(from, match.capturedStart() - from);
+        DatePlaceholder placeholder;
+        if (match.hasCaptured(3))
+            placeholder = {true, match.captured(3).toInt()};
+        else if (match.hasCaptured(2))
+            placeholder = {false, (match.captured(1) == u"-" ? -1 : 1) * match.captured(2).toInt()};
+        out += texts.textOf(placeholder);
+        from = match.capturedEnd();
+    }
+    if (from == 0)
+        return false;
+    out += QStringView(text).sliced(from);
+    text = out;
+    return true;
+}
+
 RenderResult plainRendering(const QString& templateText, const FieldTexts& values,
-                            TMathsParser& parser, const QLocale& locale)
+                            TMathsParser& parser, const QLocale& locale, const ReplyDates& dates)
 {
     RenderResult result;
     QString reply = templateLines(templateText);
@@ -97,6 +125,11 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
         result.selectionStart = 0;
         result.selectionLength = 0;
     }
+    if (replaceDates(reply, dates)) {
+        result.focusResultView = true;
+        result.selectionStart = 0;
+        result.selectionLength = 0;
+    }
     result.reply = reply;
     return result;
 }
@@ -121,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values[std::size_t(i - 1)] = QString::fromUtf8(parts[i]);
 
     static const QLocale locale(QLocale::Japanese, QLocale::Japan);
-    const RenderResult rendered = renderReply(templateText, values, evaluator(), locale);
-    const RenderResult expected = plainRendering(templateText, values, evaluator(), locale);
+    static const ReplyDates dates{QDate(2026, 12, 16), {}};
+    const RenderResult rendered = renderReply(templateText, values, evaluator(), locale, dates);
+    const RenderResult expected = plainRendering(templateText, values, evaluator(), locale, dates);
     if (rendered.reply != expected.reply || rendered.focusResultView != expected.focusResultView
         || rendered.selectionStart != expected.selectionStart
         || rendered.selectionLength != expected.selectionLength) {
