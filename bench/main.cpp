@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const char* only = argc > 1 ? argv[1] : nullptr;   // "maths", "render" or "highlight"
+    const char* only = argc > 1 ? argv[1] : nullptr;   // "maths", "render", "highlight" or "dates"
     auto wanted = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
     if (wanted("maths"))
         runMathsParserBench();
