@@ -9,6 +9,7 @@
 #include "TemplateFiles.h"
 #include "TemplateViewKeys.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QTextEdit>
 #include <QToolButton>
@@ -108,6 +109,12 @@ void TLarkpostFrm::NewBtnClick()
 void TLarkpostFrm::OpenBtnClick()
 {
     templateFiles_->openTemplate();
+}
+
+void TLarkpostFrm::openTemplateFile(const QString& path)
+{
+    // The current template file name is a full path, whatever the command line gave.
+    templateFiles_->loadTemplate(QFileInfo(path).absoluteFilePath());
 }
 
 void TLarkpostFrm::SaveBtnClick()

@@ -21,6 +21,7 @@ struct RenderRequest {
     CommaFlags commaFlags = defaultCommaFlags();
 };
 
+// --help or --version: the text goes to standard output, exit code 0.
 struct HelpRequest {
     QString text;
 };
