@@ -67,7 +67,7 @@ TEST_F(StartupTemplateTest, ARelativeNameOpensHighlightedAndIsRememberedInFull)
     EXPECT_EQ(storedLastOpen(), dir.filePath(QStringLiteral("reply.txt")));
 }
 
-TEST_F(StartupTemplateTest, AFileThatCannotBeReadShowsOpensErrorAndLeavesTheTemplateEmpty)
+TEST_F(StartupTemplateTest, AFileThatCannotBeReadShowsTheOpenErrorAndLeavesTheTemplateEmpty)
 {
     startWith(dir.filePath(QStringLiteral("missing.txt")));
 

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <cctype>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -92,6 +95,11 @@ struct ManualPage {
     const char* page;   // below the manual pages' folder
 };
 
+void PrintTo(const ManualPage& manualPage, std::ostream* out)
+{
+    *out << manualPage.page;
+}
+
 class ManPageOptions : public ::testing::TestWithParam<ManualPage> {};
 
 TEST_P(ManPageOptions, ListsExactlyTheOptionsOfHelp)
@@ -109,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, ManPageOptions,
     ::testing::Values(ManualPage{LARKPOST_PATH, "larkpost.1"},
                       ManualPage{LARKPOST_PATH, "ja/larkpost.1"},
                       ManualPage{LARKPOST_RENDER_PATH, "larkpost-render.1"},
-                      ManualPage{LARKPOST_RENDER_PATH, "ja/larkpost-render.1"}));
+                      ManualPage{LARKPOST_RENDER_PATH, "ja/larkpost-render.1"}),
+    [](const ::testing::TestParamInfo<ManualPage>& info) {
+        std::string name = info.param.page;   // "ja/larkpost-render.1" -> "ja_larkpost_render_1"
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(ManPageOptionsReading, FindsTheNamesOfBothSources)
 {
