@@ -56,6 +56,15 @@ reply="$(printf '$cw01$様\n合計 $cw05$ 円 [2*3]\n' |
     LC_ALL=C.UTF-8 /usr/bin/larkpost-render --cw01 山田 --cw03 12000 --cw04 800 -)"
 [ "$reply" = "$(printf '山田様\n合計 12,800 円 6')" ] || fail "render from the installed copy gave: $reply"
 
+# The installed window starts (platform plugin, font, a template named on the
+# command line) and keeps running until it is stopped.
+template="$(mktemp)"
+printf '$cw01$様\n' >"$template"
+status=0
+HOME="$(mktemp -d)" QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/larkpost "$template" || status=$?
+[ "$status" = 124 ] || fail "the installed window ended with exit code $status"
+rm -f "$template"
+
 # The installed files where the desktop and man look for them.
 test -f /usr/share/larkpost/larkpost.html || fail "help file missing"
 desktop-file-validate "/usr/share/applications/$app_id.desktop"
