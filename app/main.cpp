@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
     // The desktop entry's name: the window's app id under Wayland, and how the
     // desktop ties the window to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(LARKPOST_APP_ID));
+    QGuiApplication::setDesktopFileName(desktopEntryId());
 
     const larkpost::StartupCommandLine parsed = larkpost::parseStartupCommandLine(QApplication::arguments());
     if (const auto* exit = std::get_if<larkpost::StartupExit>(&parsed))

@@ -1,7 +1,10 @@
 // larkpost's command line: what starts the window, what ends the program
 // before any window, and that --help and --version need no display.
+#include "LarkpostApplication.h"
 #include "StartupCommandLine.h"
+#include "TestFiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -97,6 +100,17 @@ TEST(StartupCommandLine, QtOptionsAreTakenOutBeforeTheCommandLineIsRead)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "larkpost 1.31\n");
+}
+
+TEST(DesktopEntryId, NamesTheDesktopEntryAndTheMetadataLaunchesIt)
+{
+    // The window's app id must name the installed desktop entry, or the desktop
+    // shows the window without Larkpost's name and icon.
+    EXPECT_EQ(QDir(QStringLiteral(LARKPOST_RESOURCES_DIR)).entryList({QStringLiteral("*.desktop")}),
+              QStringList{desktopEntryId() + QStringLiteral(".desktop")});
+    const QByteArray metainfo = larkpost::testfiles::readBytes(QStringLiteral(LARKPOST_METAINFO_PATH));
+    EXPECT_TRUE(metainfo.contains("<id>" + desktopEntryId().toUtf8() + "</id>"));
+    EXPECT_TRUE(metainfo.contains("<launchable type=\"desktop-id\">" + desktopEntryId().toUtf8() + ".desktop<"));
 }
 
 } // namespace
