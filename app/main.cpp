@@ -18,6 +18,8 @@ namespace {
 // which first takes out Qt's own options (-platform, -style, ...).
 std::optional<int> answerWithoutDisplay(int argc, char** argv)
 {
+    if (argc < 2)
+        return std::nullopt;   // nothing to answer: no extra application object at start-up
     std::vector<char*> arguments(argv, argv + argc);
     int count = argc;
     const QCoreApplication core(count, arguments.data());
