@@ -70,7 +70,7 @@ test -f /usr/share/larkpost/larkpost.html || fail "help file missing"
 desktop-file-validate "/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 # (Slim container images tell dpkg to leave the manual pages out.)
-if command -v man >/dev/null && ! grep -rqs 'path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
+if command -v man >/dev/null && ! grep -rqs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
     [ "$(man -w larkpost-render)" = /usr/share/man/man1/larkpost-render.1.gz ] || fail "man larkpost-render"
     [ "$(man -L ja -w larkpost)" = /usr/share/man/ja/man1/larkpost.1.gz ] || fail "man -L ja larkpost"
 fi
