@@ -4,6 +4,11 @@
 
 #include <exception>
 
+QString desktopEntryId()
+{
+    return QStringLiteral(LARKPOST_APP_ID);
+}
+
 LarkpostApplication::LarkpostApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool LarkpostApplication::notify(QObject* receiver, QEvent* event)

@@ -15,6 +15,10 @@ inline QString applicationTitle()
     return QStringLiteral("Larkpost");
 }
 
+// The program's id on the desktop: the name of its desktop entry and AppStream
+// metadata, and the window's app id (QGuiApplication::setDesktopFileName).
+QString desktopEntryId();
+
 class LarkpostApplication : public QApplication {
     Q_OBJECT
 

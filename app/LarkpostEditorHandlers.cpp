@@ -10,6 +10,7 @@
 #include "TemplateViewKeys.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTextEdit>
 #include <QToolButton>
@@ -115,6 +116,12 @@ void TLarkpostFrm::NewBtnClick()
 void TLarkpostFrm::OpenBtnClick()
 {
     templateFiles_->openTemplate();
+}
+
+void TLarkpostFrm::openTemplateFile(const QString& path)
+{
+    // The current template file name is a full path, whatever the command line gave.
+    templateFiles_->loadTemplate(QFileInfo(path).absoluteFilePath());
 }
 
 void TLarkpostFrm::SaveBtnClick()

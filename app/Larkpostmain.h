@@ -55,6 +55,10 @@ public:
     // user's selections (mouse or keyboard) render the result page.
     void selectPageQuietly(QWidget* page);
 
+    // Opens a template named outside the window (the program's command line)
+    // as Open does with a chosen file, without the dialog and without asking.
+    void openTemplateFile(const QString& path);
+
     // The file dialogs' settings, kept between uses by the template files.
     const larkpost::FileDialogSettings& OpenDialog1() const;
     const larkpost::FileDialogSettings& SaveDialog1() const;

@@ -5,15 +5,50 @@
 #include "QtPlatform.h"
 #include "Resources.h"
 #include "SettingsLocation.h"
+#include "StartupCommandLine.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// --help and --version are answered before the window's application object
+// exists, so that they need no display. Anything else waits for that object,
+// which first takes out Qt's own options (-platform, -style, ...).
+std::optional<int> answerWithoutDisplay(int argc, char** argv)
+{
+    if (argc < 2)
+        return std::nullopt;   // nothing to answer: no extra application object at start-up
+    std::vector<char*> arguments(argv, argv + argc);
+    int count = argc;
+    const QCoreApplication core(count, arguments.data());
+    const larkpost::StartupCommandLine parsed = larkpost::parseStartupCommandLine(QCoreApplication::arguments());
+    if (const auto* exit = std::get_if<larkpost::StartupExit>(&parsed); exit && exit->exitCode == 0)
+        return larkpost::finishStartup(*exit);
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> exitCode = answerWithoutDisplay(argc, argv))
+        return *exitCode;
+
     LarkpostApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     QApplication::setApplicationDisplayName(applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
+    // The desktop entry's name: the window's app id under Wayland, and how the
+    // desktop ties the window to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(desktopEntryId());
+
+    const larkpost::StartupCommandLine parsed = larkpost::parseStartupCommandLine(QApplication::arguments());
+    if (const auto* exit = std::get_if<larkpost::StartupExit>(&parsed))
+        return larkpost::finishStartup(*exit);
+    const QString templatePath = std::get<larkpost::StartRequest>(parsed).templatePath;
+
     larkpost::initResources();
     QApplication::setWindowIcon(larkpost::programIcon());
 
@@ -25,6 +60,8 @@ int main(int argc, char** argv)
     LarkpostState state;
     auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, larkpost::settingsFilePath());
     LarkpostFrm->show();
+    if (!templatePath.isEmpty())
+        LarkpostFrm->openTemplateFile(templatePath);
     const int result = QApplication::exec();
     LarkpostFrm.reset();
     application.setErrorReporter(nullptr);

@@ -25,6 +25,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         "Renders a reply template: bracket spans are computed and the placeholders "
         "$cw01$ to $cw10$ replaced by the field texts. The reply goes to standard output as UTF-8."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption raw(QStringLiteral("raw"),
         QStringLiteral("Use the field texts as given, without the amount rules of leaving each field."));
     parser.addOption(raw);
@@ -51,8 +52,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(help))
+    // --help-all comes with --help; without a window there are no Qt options to add.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         return HelpRequest{parser.helpText()};
+    if (parser.isSet(version))
+        return HelpRequest{QStringLiteral("larkpost-render " LARKPOST_PRODUCT_VERSION "\n")};
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())

@@ -28,6 +28,7 @@ struct RenderRequest {
     DateSettings dateSettings;
 };
 
+// --help or --version: the text goes to standard output, exit code 0.
 struct HelpRequest {
     QString text;
 };

@@ -1,5 +1,6 @@
 # Install rules: the program, larkpost-render, the help file, the desktop entry
-# and the icon in the standard places. Also puts the help file beside the
+# and the icon in the standard places (the manual pages, the AppStream metadata
+# and the Debian package: packaging/). Also puts the help file beside the
 # program in the build tree, where the help button looks first.
 # Included by the top-level CMakeLists after app/ and cli/.
 
@@ -25,7 +26,9 @@ if(TARGET larkpost)
     add_dependencies(larkpost_help_beside_program larkpost)
 
     set(resources_dir ${PROJECT_SOURCE_DIR}/resources)
-    install(FILES ${resources_dir}/larkpost.desktop
+    # Named by the program's id, which the window gives as its desktop file
+    # name. It offers Larkpost for text files; no default program is set.
+    install(FILES ${resources_dir}/${LARKPOST_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     foreach(size 16 32 48 256)
         if(size EQUAL 256)

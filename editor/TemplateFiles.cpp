@@ -104,15 +104,18 @@ void TemplateFiles::openTemplate()
     if (!currentFileName_.isEmpty())
         openDialog_.initialDir = folderPart(currentFileName_);
     const std::optional<QString> chosen = platform_.getOpenFileName(dialogParent_, openDialog_);
-    if (!chosen)
-        return;
+    if (chosen)
+        loadTemplate(*chosen);
+}
 
+void TemplateFiles::loadTemplate(const QString& path)
+{
     TextReadResult read;
     {
         const UpdateBracket bracket(view_);
         view_.clear();
         view_.document()->setModified(false);
-        read = readTextFile(*chosen);
+        read = readTextFile(path);
         if (read.ok) {
             view_.setPlainText(read.text);
             highlightTemplate_();
@@ -124,7 +127,7 @@ void TemplateFiles::openTemplate()
         platform_.showError(dialogParent_, openFailedMessage());
         return;
     }
-    currentFileName_ = *chosen;
+    currentFileName_ = path;
     encoding_ = read.encoding;
 }
 

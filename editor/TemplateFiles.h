@@ -38,6 +38,9 @@ public:
 
     void newTemplate();
     void openTemplate();
+    // What Open does once a file is chosen: the view holds the file's text,
+    // highlighted, or stays empty after the error box when it cannot be read.
+    void loadTemplate(const QString& path);
     void saveTemplate();
 
     TextEncoding encoding() const { return encoding_; }

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     libmuparser-dev
     fonts-ipafont-gothic
+    dpkg-dev lintian appstream desktop-file-utils man-db
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)

@@ -15,11 +15,24 @@ QString settingsPathBeside(const QString& programFilePath)
     return stem + QLatin1String(".ini");
 }
 
-QString settingsFilePath(const QString& programFilePath, const QString& fallbackFolder)
+namespace {
+
+bool isSameFolder(const QString& folder, const QString& other)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
+}
+
+} // namespace
+
+QString settingsFilePath(const QString& programFilePath, const QString& fallbackFolder,
+                         const QString& installedProgramFolder)
 {
     const QString beside = settingsPathBeside(programFilePath);
     const QFileInfo besideInfo(beside);
-    if (besideInfo.exists() || QFileInfo(besideInfo.absolutePath()).isWritable())
+    const QString programFolder = besideInfo.absolutePath();
+    const bool installed = !installedProgramFolder.isEmpty() && isSameFolder(programFolder, installedProgramFolder);
+    if (besideInfo.exists() || (!installed && QFileInfo(programFolder).isWritable()))
         return beside;
     return QDir(fallbackFolder).filePath(besideInfo.fileName());
 }
@@ -27,7 +40,8 @@ QString settingsFilePath(const QString& programFilePath, const QString& fallback
 QString settingsFilePath()
 {
     return settingsFilePath(QCoreApplication::applicationFilePath(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                            QStringLiteral(LARKPOST_INSTALLED_PROGRAM_DIR));
 }
 
 } // namespace larkpost

@@ -12,8 +12,13 @@ namespace larkpost {
 QString settingsPathBeside(const QString& programFilePath);
 
 // The settings path for a program at programFilePath, with fallbackFolder as
-// the user's configuration folder.
-QString settingsFilePath(const QString& programFilePath, const QString& fallbackFolder);
+// the user's configuration folder. A program in installedProgramFolder (the
+// system's program folder it was installed to, e.g. /usr/bin) never puts a new
+// file beside itself, even when run by root: the package manager owns that
+// folder, and removing the package would leave the file behind. A file already
+// there is still used.
+QString settingsFilePath(const QString& programFilePath, const QString& fallbackFolder,
+                         const QString& installedProgramFolder = {});
 
 // The settings path of the running program.
 QString settingsFilePath();

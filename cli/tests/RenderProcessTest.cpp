@@ -87,6 +87,20 @@ TEST_F(RenderProcess, FollowsTheLocaleOfTheEnvironment)
     EXPECT_EQ(run.out.toStdString(), "1.000.000 1.501\n");
 }
 
+TEST_F(RenderProcess, VersionAndHelpAnswerWithoutATemplate)
+{
+    for (const char* version : {"--version", "-v"}) {
+        const ProcessRun run = render({QString::fromLatin1(version)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.toStdString(), "larkpost-render 1.31\n");
+    }
+    for (const char* help : {"--help", "--help-all"}) {
+        const ProcessRun run = render({QString::fromLatin1(help)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.contains("--settings <FILE>")) << run.out.toStdString();
+    }
+}
+
 TEST_F(RenderProcess, BadUsageGivesOneLineAndExitCodeTwo)
 {
     const QString path = writeTemplate("x");

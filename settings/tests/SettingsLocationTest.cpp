@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace larkpost;
@@ -25,4 +26,18 @@ TEST(SettingsLocation, BesideTheProgramWhenItsFolderIsWritable)
     EXPECT_EQ(settingsFilePath(dir.filePath("larkpost"), "/config"), dir.filePath("larkpost.ini"));
     // A folder that does not exist cannot be written to.
     EXPECT_EQ(settingsFilePath(dir.filePath("missing/larkpost"), "/config"), u"/config/larkpost.ini");
+}
+
+TEST(SettingsLocation, AnInstalledProgramAddsNoFileToItsSystemFolder)
+{
+    QTemporaryDir bin;
+    const QString program = bin.filePath("larkpost");
+    EXPECT_EQ(settingsFilePath(program, "/config", bin.path()), u"/config/larkpost.ini");
+    // Another spelling of the same folder is the same folder.
+    EXPECT_EQ(settingsFilePath(program, "/config", bin.path() + "/."), u"/config/larkpost.ini");
+    // A file put there by hand is still read and written.
+    QFile existing(bin.filePath("larkpost.ini"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    EXPECT_EQ(settingsFilePath(program, "/config", bin.path()), bin.filePath("larkpost.ini"));
 }

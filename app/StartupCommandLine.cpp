@@ -1,0 +1,56 @@
+#include "StartupCommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace larkpost {
+namespace {
+
+const QString kProgramName = QStringLiteral("larkpost");
+
+StartupExit usageError(const QString& reason)
+{
+    return {QStringLiteral("%1: %2 (usage: %1 [FILE]; see %1 --help)\n").arg(kProgramName, reason), 2};
+}
+
+} // namespace
+
+StartupCommandLine parseStartupCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes replies to winning bidders of internet auctions: ten fields, a reply template with the "
+        "placeholders $cw01$ to $cw10$ and arithmetic in square brackets, and the finished reply."));
+    // Its own help option: the built-in one would add --help-all, whose Qt
+    // options are answered by the application object, not here.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+        QStringLiteral("A template file to open at start-up, as the Open command does."),
+        QStringLiteral("[FILE]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return StartupExit{parser.helpText(), 0};
+    if (parser.isSet(version))
+        return StartupExit{kProgramName + u' ' + QStringLiteral(LARKPOST_PRODUCT_VERSION) + u'\n', 0};
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("more than one file given."));
+    return StartRequest{positional.value(0)};
+}
+
+int finishStartup(const StartupExit& exit)
+{
+    std::FILE* stream = exit.exitCode == 0 ? stdout : stderr;
+    std::fputs(exit.text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    return exit.exitCode;
+}
+
+} // namespace larkpost
