@@ -6,9 +6,11 @@
 
 #include "CompiledExpression.h"
 #include "Exceptions.h"
+#include "Failures.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TMathsParser {
@@ -28,6 +30,13 @@ public:
     // Evaluates the compiled expression. Throws EZeroDivide, EInvalidOp or
     // EOverflow; never yields inf or NaN.
     double Value();
+
+    // The same two without exceptions, for a caller that only asks whether a
+    // text computes (once per span of a long template). TrySetExpression
+    // returns false where SetExpression throws, and leaves the same state
+    // behind; TryValue gives nothing where Value throws.
+    bool TrySetExpression(const std::string& text);
+    std::optional<double> TryValue();
 
     // Variables by index 1 to 8, and the named accessors V1..V8.
     double V(int index) const;
@@ -79,8 +88,11 @@ public:
 private:
     void ClearDuplicateNames();
     std::string DecimalSeparator() const;
+    std::optional<mathsparser::Failure> Compile(const std::string& text);
     void Install(const mathsparser::CompiledExpression& compiled);
-    [[gnu::noinline]] void RunOperations();
+    std::optional<mathsparser::FailureKind> Evaluate(double& value);
+    // The operation whose result is no finite number, if any.
+    [[gnu::noinline]] const mathsparser::Operation* RunOperations();
 
     // Slot 0 and 9 stay 0, slots 1 to 8 are the variables themselves, the
     // constants follow from slot 10, the results of the operations after them.
