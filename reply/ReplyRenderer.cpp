@@ -56,16 +56,15 @@ std::optional<QString> computeSpan(QStringView span, SubstituteFields& substitut
     // Only the comma goes, whatever the locale groups digits with: the
     // reformatted amounts that come in with the fields carry it.
     expression.remove(u',');
-    try {
-        parser.SetExpression(expression.toStdString());
-        const double value = parser.Value();
-        constexpr double kLimit = 9223372036854775808.0;   // 2^63
-        if (!(std::fabs(value) < kLimit))
-            return std::nullopt;   // too large, or not a number
-        return FormatAmount(static_cast<std::int64_t>(value), locale);   // truncates toward zero
-    } catch (const std::exception&) {
+    // Asked without exceptions: a template of many failing spans would spend
+    // most of its time unwinding one per span.
+    if (!parser.TrySetExpression(expression.toStdString()))
         return std::nullopt;
-    }
+    const std::optional<double> value = parser.TryValue();
+    constexpr double kLimit = 9223372036854775808.0;   // 2^63
+    if (!value || !(std::fabs(*value) < kLimit))
+        return std::nullopt;   // fails, too large, or not a number
+    return FormatAmount(static_cast<std::int64_t>(*value), locale);   // truncates toward zero
 }
 
 // What the bracket pass leaves besides the reply.
@@ -76,50 +75,105 @@ struct BracketPassResult {
 };
 
 // The bracket pass: every span from "[" to the next "]" that computes is
-// replaced by its whole-number result. The reply it builds goes to `sink`
-// piece by piece. The reply is read once, left to right. A computed number
-// holds no "[", so searching on from one character into it is searching on
-// behind the span, exactly as after a failure.
-template <class Sink>
-BracketPassResult EvaluateBrackets(QStringView reply, const FieldTexts& values, TMathsParser& parser,
-                                   const QLocale& locale, Sink&& sink)
-{
-    BracketPassResult result;
-    SubstituteFields substitution(values);
-    qsizetype written = 0;
-    auto write = [&](QStringView piece) {
-        sink(piece);
-        written += piece.size();
-    };
+// replaced by its whole-number result. The template comes in pieces cut
+// anywhere, the reply goes to `sink` piece by piece, and both are read once,
+// left to right: only the text behind a "[" whose "]" has not come yet is
+// held. A computed number holds no "[", so searching on from one character
+// into it is searching on behind the span, exactly as after a failure.
+class BracketPass {
+public:
+    BracketPass(const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
+                std::function<void(QStringView)> sink)
+        : substitution_(values), parser_(parser), locale_(locale), sink_(std::move(sink))
+    {
+    }
 
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = reply.indexOf(u'[', from);
-        if (open < 0) {
-            result.selectionStart = 0;
-            result.selectionLength = 0;
-            break;
+    void feed(QStringView piece)
+    {
+        if (piece.isEmpty())
+            return;
+        endsWithLineBreak_ = piece.back() == u'\n';
+        empty_ = false;
+        if (!held_.isEmpty()) {
+            const qsizetype close = piece.indexOf(u']');
+            if (close < 0) {
+                held_.append(piece);
+                return;
+            }
+            held_.append(piece.first(close + 1));
+            const QString span = std::move(held_);
+            held_ = QString();
+            writeSpan(span);
+            piece = piece.sliced(close + 1);
         }
-        const qsizetype close = reply.indexOf(u']', open);
-        if (close < 0)
-            break;   // a "[" without "]" ends the pass; the caret stays where it was
-        result.foundSpan = true;
-        write(reply.sliced(from, open - from));
-        const QStringView span = reply.sliced(open, close - open + 1);
-        if (const std::optional<QString> number = computeSpan(span, substitution, parser, locale)) {
-            write(*number);
-            result.selectionStart = written;   // the caret behind the inserted number
-            result.selectionLength = 0;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype open = piece.indexOf(u'[', from);
+            if (open < 0)
+                break;
+            const qsizetype close = piece.indexOf(u']', open);
+            if (close < 0) {
+                write(piece.sliced(from, open - from));
+                held_ = piece.sliced(open).toString();   // until its "]" comes, or the template ends
+                return;
+            }
+            write(piece.sliced(from, open - from));
+            writeSpan(piece.sliced(open, close - open + 1));
+            from = close + 1;
+        }
+        write(piece.sliced(from));
+    }
+
+    // The template's last line ends with "\n" too. A "[" still without "]"
+    // ended the pass: it and what follows stay as they are, and so does the
+    // selection; otherwise the caret goes to the start.
+    BracketPassResult finish()
+    {
+        if (!empty_ && !endsWithLineBreak_)
+            feed(u"\n");
+        if (held_.isEmpty()) {
+            result_.selectionStart = 0;
+            result_.selectionLength = 0;
         } else {
-            result.selectionStart = written;   // the span stays selected
-            result.selectionLength = span.size();
+            write(held_);
+            held_ = QString();
+        }
+        return result_;
+    }
+
+private:
+    void write(QStringView piece)
+    {
+        if (piece.isEmpty())
+            return;
+        sink_(piece);
+        written_ += piece.size();
+    }
+
+    void writeSpan(QStringView span)
+    {
+        result_.foundSpan = true;
+        if (const std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_)) {
+            write(*number);
+            result_.selectionStart = written_;   // the caret behind the inserted number
+            result_.selectionLength = 0;
+        } else {
+            result_.selectionStart = written_;   // the span stays selected
+            result_.selectionLength = span.size();
             write(span);
         }
-        from = close + 1;
     }
-    write(reply.sliced(from));
-    return result;
-}
+
+    SubstituteFields substitution_;
+    TMathsParser& parser_;
+    const QLocale& locale_;
+    std::function<void(QStringView)> sink_;
+    BracketPassResult result_;
+    qsizetype written_ = 0;
+    QString held_;         // from a "[" whose "]" has not come yet
+    bool empty_ = true;    // no template text so far
+    bool endsWithLineBreak_ = false;
+};
 
 } // namespace
 
@@ -148,6 +202,14 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
                             TMathsParser& parser, const QLocale& locale,
                             const std::function<void(QStringView)>& sink)
 {
+    return renderReplyFrom([&templateText](const TemplateFeed& feed) { feed(templateText); }, values, parser,
+                           locale, sink);
+}
+
+RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& produceTemplate,
+                              const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
+                              const std::function<void(QStringView)>& sink)
+{
     // The placeholder pass: fields 1 to 10, skipping an empty field and one
     // whose text is its own placeholder. It takes the bracket pass's output as
     // it comes.
@@ -159,9 +221,9 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
             placeholders.addStage(placeholderText, value);
     }
 
-    const BracketPassResult brackets =
-        EvaluateBrackets(templateLines(templateText), values, parser, locale,
-                         [&placeholders](QStringView piece) { placeholders.feed(piece); });
+    BracketPass bracketPass(values, parser, locale, [&placeholders](QStringView piece) { placeholders.feed(piece); });
+    produceTemplate([&bracketPass](QStringView piece) { bracketPass.feed(piece); });
+    const BracketPassResult brackets = bracketPass.finish();
     placeholders.finish();
 
     RenderEffects effects;
