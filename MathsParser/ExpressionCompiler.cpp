@@ -181,7 +181,37 @@ bool isValid(const std::string& encoded)
     return isWellFormed(rest);
 }
 
+// The characters some step of the compile takes away or accepts, whatever
+// the variable names: the language itself, the bracket kinds, spaces, the
+// letters of the function names and of "pi", and the characters of the
+// tokens the compile uses in between (typed by hand they act as tokens).
+constexpr std::array<bool, 256> kKnownCharacters = [] {
+    std::array<bool, 256> known{};
+    for (const char c : std::string_view("0123456789.()^*/+-[]{} @#$!&%pi"))
+        known[static_cast<unsigned char>(c)] = true;
+    for (const FunctionName& function : kFunctions) {
+        for (const char c : function.name)
+            known[static_cast<unsigned char>(c)] = true;
+    }
+    return known;
+}();
+
 } // namespace
+
+bool holdsForeignCharacter(std::string_view text, const VariableNames& names)
+{
+    for (const char c : text) {
+        const char lower = asciiLower(c);
+        if (kKnownCharacters[static_cast<unsigned char>(lower)])
+            continue;
+        const bool inAName = std::any_of(names.begin(), names.end(), [lower](const std::string& name) {
+            return std::any_of(name.begin(), name.end(), [lower](char n) { return asciiLower(n) == lower; });
+        });
+        if (!inAName)
+            return true;
+    }
+    return false;
+}
 
 OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, const VariableNames& names,
                                                          std::string_view decimalSeparator)

@@ -19,6 +19,13 @@ using VariableNames = std::array<std::string, 8>;
 OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, const VariableNames& names,
                                                          std::string_view decimalSeparator);
 
+// True when the text holds a character that no step of the compile takes
+// away or accepts (a letter of no function or variable name, a "$" that is no
+// part of a function token, a byte of a Japanese character): such a text can
+// only fail, with whichever failure the compile would reach first. A quick
+// answer for callers that do not need to know which.
+bool holdsForeignCharacter(std::string_view text, const VariableNames& names);
+
 // The same, raising the failure in `language`.
 CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
                                      std::string_view decimalSeparator, std::int8_t language);

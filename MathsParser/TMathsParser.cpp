@@ -57,23 +57,30 @@ const std::string& TMathsParser::VName(int index) const
 void TMathsParser::SetVName(int index, const std::string& name)
 {
     names_[variableSlot(index) - 1] = name;
+    namesUnique_ = false;
 }
 
 void TMathsParser::SetExpression(const std::string& text)
 {
-    if (const std::optional<mathsparser::Failure> failure = Compile(text))
+    if (const std::optional<mathsparser::Failure> failure = Compile(text, false))
         mathsparser::raise(*failure, language_);
 }
 
 bool TMathsParser::TrySetExpression(const std::string& text)
 {
-    return !Compile(text);
+    return !Compile(text, true);
 }
 
-std::optional<mathsparser::Failure> TMathsParser::Compile(const std::string& text)
+std::optional<mathsparser::Failure> TMathsParser::Compile(const std::string& text, bool quick)
 {
     expressionText_ = text;
-    ClearDuplicateNames();   // stays done even when the text is rejected
+    // Stays done even when the text is rejected; the names only change by SetVName.
+    if (!namesUnique_) {
+        ClearDuplicateNames();
+        namesUnique_ = true;
+    }
+    if (quick && mathsparser::holdsForeignCharacter(text, names_))
+        return mathsparser::Failure{mathsparser::FailureKind::SyntaxError, {}};
     // Compiled aside and installed whole: a rejected text leaves the previous
     // expression in force.
     mathsparser::OrFailure<mathsparser::CompiledExpression> outcome =

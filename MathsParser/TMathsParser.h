@@ -88,7 +88,9 @@ public:
 private:
     void ClearDuplicateNames();
     std::string DecimalSeparator() const;
-    std::optional<mathsparser::Failure> Compile(const std::string& text);
+    // Nothing on success. With `quick`, a text that can only fail may fail
+    // without a compile, as SyntaxError whatever the compile would have said.
+    std::optional<mathsparser::Failure> Compile(const std::string& text, bool quick);
     void Install(const mathsparser::CompiledExpression& compiled);
     std::optional<mathsparser::FailureKind> Evaluate(double& value);
     // The operation whose result is no finite number, if any.
@@ -102,6 +104,7 @@ private:
     int resultSlot_ = 0;
 
     std::array<std::string, VariableCount> names_{"a", "b", "c", "d", "e", "f", "g", "x"};
+    bool namesUnique_ = false;   // duplicates cleared since the last name was set
     std::string expressionText_;
     char decimalSeparator_ = 0;
     std::int8_t language_ = 0;

@@ -4,7 +4,10 @@
 #include "PlaceholderPipeline.h"
 #include "TMathsParser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <optional>
 
 namespace larkpost {
@@ -23,16 +26,32 @@ public:
         : pipeline_([this](QStringView piece) { text_.append(piece); })
     {
         for (int index = 1; index <= FieldCount; ++index) {
-            if (!valueOf(values, index).isEmpty())
+            if (!valueOf(values, index).isEmpty()) {
                 pipeline_.addStage(placeholder(index), valueOf(values, index));
+                placeholders_.push_back(placeholder(index));
+            }
         }
     }
     SubstituteFields(const SubstituteFields&) = delete;
     SubstituteFields& operator=(const SubstituteFields&) = delete;
 
+    // Whether any field goes into the text. Where no field's placeholder stands
+    // in it, none can come in with another field's value either.
+    // Placeholders begin with "$": only there is anything compared.
+    bool changes(QStringView text) const
+    {
+        for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at + 1)) {
+            const QStringView rest = text.sliced(at);
+            if (std::any_of(placeholders_.begin(), placeholders_.end(),
+                            [rest](const QString& wanted) { return rest.startsWith(wanted); }))
+                return true;
+        }
+        return false;
+    }
+
     QString operator()(QStringView text)
     {
-        if (pipeline_.isEmpty() || !text.contains(u'$'))
+        if (!changes(text))
             return text.toString();
         text_ = QString();
         text_.reserve(text.size());
@@ -44,21 +63,40 @@ public:
 private:
     QString text_;
     PlaceholderPipeline pipeline_;
+    std::vector<QString> placeholders_;
 };
+
+// The expression as the evaluator takes it: UTF-8, and only the comma goes,
+// whatever the locale groups digits with (the reformatted amounts that come in
+// with the fields carry it). `out` is reused from span to span.
+void toEvaluatorText(QStringView expression, std::string& out)
+{
+    out.clear();
+    for (const QChar c : expression) {
+        if (c.unicode() >= 0x80) {
+            QString text = expression.toString();
+            text.remove(u',');
+            out = text.toStdString();
+            return;
+        }
+        if (c != u',')
+            out += static_cast<char>(c.unicode());
+    }
+}
 
 // A span's value as the reply shows it, or nothing when any step fails: the
 // evaluator rejects the text or cannot compute it, or the result does not fit
 // a signed 64-bit whole number.
 std::optional<QString> computeSpan(QStringView span, SubstituteFields& substitute,
-                                   TMathsParser& parser, const QLocale& locale)
+                                   TMathsParser& parser, const QLocale& locale, std::string& evaluatorText)
 {
-    QString expression = substitute(span);
-    // Only the comma goes, whatever the locale groups digits with: the
-    // reformatted amounts that come in with the fields carry it.
-    expression.remove(u',');
+    if (substitute.changes(span))
+        toEvaluatorText(substitute(span), evaluatorText);
+    else
+        toEvaluatorText(span, evaluatorText);
     // Asked without exceptions: a template of many failing spans would spend
     // most of its time unwinding one per span.
-    if (!parser.TrySetExpression(expression.toStdString()))
+    if (!parser.TrySetExpression(evaluatorText))
         return std::nullopt;
     const std::optional<double> value = parser.TryValue();
     constexpr double kLimit = 9223372036854775808.0;   // 2^63
@@ -115,6 +153,7 @@ public:
             if (close < 0) {
                 write(piece.sliced(from, open - from));
                 held_ = piece.sliced(open).toString();   // until its "]" comes, or the template ends
+                flush();
                 return;
             }
             write(piece.sliced(from, open - from));
@@ -122,6 +161,7 @@ public:
             from = close + 1;
         }
         write(piece.sliced(from));
+        flush();
     }
 
     // The template's last line ends with "\n" too. A "[" still without "]"
@@ -138,22 +178,40 @@ public:
             write(held_);
             held_ = QString();
         }
+        flush();
         return result_;
     }
 
 private:
+    // Short pieces (the text between many short spans) are gathered, so that
+    // the placeholder pass takes the reply in pieces of some size.
     void write(QStringView piece)
     {
-        if (piece.isEmpty())
-            return;
-        sink_(piece);
         written_ += piece.size();
+        if (piece.size() >= kGathered) {
+            flush();
+            sink_(piece);
+            return;
+        }
+        gathered_.append(piece);
+        if (gathered_.size() >= kGathered)
+            flush();
     }
+
+    void flush()
+    {
+        if (gathered_.isEmpty())
+            return;
+        sink_(gathered_);
+        gathered_.resize(0);   // keeps its capacity
+    }
+
+    static constexpr qsizetype kGathered = 8 * 1024;
 
     void writeSpan(QStringView span)
     {
         result_.foundSpan = true;
-        if (const std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_)) {
+        if (const std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_, evaluatorText_)) {
             write(*number);
             result_.selectionStart = written_;   // the caret behind the inserted number
             result_.selectionLength = 0;
@@ -165,6 +223,8 @@ private:
     }
 
     SubstituteFields substitution_;
+    std::string evaluatorText_;
+    QString gathered_;
     TMathsParser& parser_;
     const QLocale& locale_;
     std::function<void(QStringView)> sink_;

@@ -67,7 +67,8 @@ TEST(NonThrowing, AgreesWithTheThrowingPathOnRandomTexts)
     // Short texts from the characters a span holds once its fields are in.
     static constexpr std::string_view kPieces[] = {"1", "2", "0", "5", "00", ".", ",", "+", "-", "*", "/",
                                                   "^", "(", ")", "[", "]", " ", "a", "x", "sin", "sqrt",
-                                                  "ln", "pi", "$", "円", "e"};
+                                                  "ln", "pi", "$", "円", "e", "w", "\t",
+                                                  "@@#", "!!", "E", "Y"};
     std::mt19937 random(1207);
     TMathsParser loud('.');
     TMathsParser quiet('.');
@@ -81,6 +82,24 @@ TEST(NonThrowing, AgreesWithTheThrowingPathOnRandomTexts)
         values += loud.Expression() == text && quiet.TryValue().has_value();
     }
     EXPECT_GT(values, 1000);   // both paths are exercised, not only failures
+}
+
+TEST(NonThrowing, TakesTheVariableNamesIntoAccount)
+{
+    // Names of any characters are replaced before the text is checked.
+    TMathsParser loud('.');
+    TMathsParser quiet('.');
+    for (TMathsParser* parser : {&loud, &quiet}) {
+        parser->SetVName(1, "w");
+        parser->SetVName(2, "円");
+        parser->SetV1(2);
+        parser->SetV2(3);
+    }
+    for (const char* text : {"w*円", "W+1", "w\t", "yen", "(w)(円)"}) {
+        SCOPED_TRACE(text);
+        expectSamePaths(loud, quiet, text);
+    }
+    EXPECT_EQ(quiet.TrySetExpression("w*円") ? quiet.TryValue() : std::nullopt, 6.0);
 }
 
 TEST(NonThrowing, ARejectedTextLeavesThePreviousExpressionInForce)
