@@ -4,3 +4,5 @@
 void runMathsParserBench();
 void runRenderBench();
 void runHighlightBench();
+void runPasteBench();
+void runOpenBench();

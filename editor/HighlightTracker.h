@@ -42,9 +42,13 @@ public:
     // The pass has brought the whole text to the plan in `colours`.
     void passDone(const PlanColours& colours);
 
+    // A change as the document reports it. Inside an edit block the document
+    // reports its changes only when the block ends: a pass run inside one is
+    // told of the block's changes so far this way.
+    void contentsChanged(int position, int removed, int added);
+
 private:
     explicit HighlightTracker(QTextDocument& document);
-    void contentsChanged(int position, int removed, int added);
 
     QTextDocument& document_;
     std::optional<PlanColours> passColours_;   // nothing until a whole pass
