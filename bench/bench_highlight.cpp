@@ -97,7 +97,7 @@ void comparePaste(qsizetype size)
     };
     std::vector<double> plainMs;
     std::vector<double> larkpostMs;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < 15; ++round) {
         plainMs.push_back(pasteInto(*plain, false));
         larkpostMs.push_back(pasteInto(*larkpostView, true));
     }

@@ -7,6 +7,8 @@
 #include "TMathsParser.h"
 #include "TextFile.h"
 
+#include <muParser.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -181,6 +183,35 @@ void compareFailingSpans(double ordinaryMsPerMegabyte)
                 quiet, quiet / throwing);
 }
 
+// Spans as templates hold them, "[1,500+800]" and "[(1,500+800)*1.1]" with
+// their placeholders already in: the whole bracket pass per span (commas out,
+// compile, read, the number written) against muparser setting and reading the
+// same expression once.
+void compareSpanPath()
+{
+    constexpr int kSpans = 100'000;
+    const QString spans = QStringLiteral("[1,500+800] [(1,500+800)*1.1]\n").repeated(kSpans / 2);
+    const double larkpostNs = renderMilliseconds(spans) * 1e6 / kSpans;
+    mu::Parser muparser;
+    const char* const expressions[] = {"1500+800", "(1500+800)*1.1"};
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < 5; ++round) {
+        double sum = 0;
+        const double start = threadCpuMilliseconds();
+        for (int i = 0; i < kSpans; ++i) {
+            muparser.SetExpr(expressions[i % 2]);
+            sum += muparser.Eval();
+        }
+        best = std::min(best, threadCpuMilliseconds() - start);
+        if (sum == 0)
+            std::puts("muparser: no value");
+    }
+    const double muparserNs = best * 1e6 / kSpans;
+    std::printf("spans \"[1,500+800]\", \"[(1,500+800)*1.1]\" through the bracket pass: larkpost %.0f ns per span, "
+                "muparser set and read %.0f ns, ratio %.2f\n",
+                larkpostNs, muparserNs, larkpostNs / muparserNs);
+}
+
 } // namespace
 
 void runRenderBench()
@@ -207,5 +238,6 @@ void runRenderBench()
                 wholeCommand, megabytes / (wholeCommand / 1000.0), 20.0 / (large / 1000.0));
 
     compareFailingSpans(large / 20.0);
+    compareSpanPath();
     runWorstCases();
 }

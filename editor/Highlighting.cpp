@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace larkpost {
 namespace {
@@ -22,6 +23,10 @@ namespace {
 // Beyond this many characters between the first and the last colour change,
 // laying the text out again lazily beats doing it when the edit block ends.
 constexpr int LazyRelayoutSpan = 64 * 1024;
+
+// A pass over at most this many characters is quick enough to need no pause
+// in painting.
+constexpr int kShortPass = 4 * 1024;
 
 bool isLatinLetter(char16_t c)
 {
@@ -192,7 +197,6 @@ int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor col
 
 void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
 {
-    const UpdateBracket bracket(view);
     QTextDocument& document = *view.document();
     const int selectionStart = view.textCursor().selectionStart();
     const int top = view.verticalScrollBar()->value();
@@ -204,6 +208,11 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
 
     HighlightTracker& tracker = HighlightTracker::of(document);
     const TextRange range = tracker.rangeToCheck(planColours);
+    // Painting waits for the end of a pass over much text. Letting it resume
+    // repaints the whole view: more than a pass after a short edit changes.
+    std::optional<UpdateBracket> bracket;
+    if (range.end - range.start > kShortPass)
+        bracket.emplace(view);
     std::vector<ColourRun> runs;
     if (!range.isEmpty())
         runs = runsToRecolour(document, range, colourPlan(textBetween(document, range.start, range.end)),
