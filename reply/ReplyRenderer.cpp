@@ -41,9 +41,8 @@ public:
     bool changes(QStringView text) const
     {
         for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at + 1)) {
-            const QStringView rest = text.sliced(at);
             if (std::any_of(placeholders_.begin(), placeholders_.end(),
-                            [rest](const QString& wanted) { return rest.startsWith(wanted); }))
+                            [text, at](const QString& wanted) { return startsWithAt(text, at, wanted); }))
                 return true;
         }
         return false;
