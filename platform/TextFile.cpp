@@ -128,23 +128,6 @@ namespace {
 
 constexpr qsizetype kReadPiece = 256 * 1024;
 
-// The start of `bytes` that ends behind a whole character and not between CR
-// and LF: behind the last line feed, else behind the last byte below 0x40 that
-// is no CR (in code page 932 as in UTF-8 such a byte is a character of its own
-// and never the second byte of one). Nothing fits: the whole is held.
-qsizetype wholeCharactersPrefix(QByteArrayView bytes)
-{
-    const qsizetype lineFeed = bytes.lastIndexOf('\n');
-    if (lineFeed >= 0)
-        return lineFeed + 1;
-    for (qsizetype at = bytes.size() - 1; at >= 0; --at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte < 0x40 && byte != '\r')
-            return at + 1;
-    }
-    return 0;
-}
-
 // The length of the start of `bytes` that holds no cut UTF-8 sequence at its
 // end (the rest may be completed by the next bytes).
 qsizetype completeUtf8Prefix(QByteArrayView bytes)
@@ -158,6 +141,22 @@ qsizetype completeUtf8Prefix(QByteArrayView bytes)
         return length > back ? size - back : size;
     }
     return size;
+}
+
+// The start of `bytes` that decodes on its own as within the whole: behind
+// the last line feed, or, in a line longer than the bytes, behind the last
+// whole character that is no CR.
+qsizetype wholeCharactersPrefix(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype lineFeed = bytes.lastIndexOf('\n');
+    if (lineFeed >= 0)
+        return lineFeed + 1;
+    if (encoding == TextEncoding::Cp932)
+        return cp932::completeCharacters(bytes);
+    qsizetype complete = completeUtf8Prefix(bytes);
+    if (complete > 0 && bytes[complete - 1] == '\r')
+        --complete;
+    return complete;
 }
 
 // Reads the bytes that decide the encoding, as detectEncoding decides it for
@@ -249,7 +248,7 @@ bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& 
     // the next bytes. The byte order mark is never cut: no piece ends inside it.
     const auto take = [&](QByteArrayView bytes) {
         carried += bytes;
-        const qsizetype whole = wholeCharactersPrefix(carried);
+        const qsizetype whole = wholeCharactersPrefix(carried, detection.encoding);
         if (whole == 0)
             return;
         decodeBytes(QByteArrayView(carried).first(whole));

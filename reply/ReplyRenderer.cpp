@@ -1,6 +1,7 @@
 #include "ReplyRenderer.h"
 
 #include "Amount.h"
+#include "HeldText.h"
 #include "PlaceholderPipeline.h"
 #include "TMathsParser.h"
 
@@ -138,9 +139,7 @@ public:
                 return;
             }
             held_.append(piece.first(close + 1));
-            const QString span = std::move(held_);
-            held_ = QString();
-            writeSpan(span);
+            writeSpan(held_.take());
             piece = piece.sliced(close + 1);
         }
         qsizetype from = 0;
@@ -151,7 +150,7 @@ public:
             const qsizetype close = piece.indexOf(u']', open);
             if (close < 0) {
                 write(piece.sliced(from, open - from));
-                held_ = piece.sliced(open).toString();   // until its "]" comes, or the template ends
+                held_.append(piece.sliced(open));   // until its "]" comes, or the template ends
                 flush();
                 return;
             }
@@ -174,8 +173,7 @@ public:
             result_.selectionStart = 0;
             result_.selectionLength = 0;
         } else {
-            write(held_);
-            held_ = QString();
+            held_.drainTo([this](QStringView piece) { write(piece); });
         }
         flush();
         return result_;
@@ -229,7 +227,7 @@ private:
     std::function<void(QStringView)> sink_;
     BracketPassResult result_;
     qsizetype written_ = 0;
-    QString held_;         // from a "[" whose "]" has not come yet
+    HeldText held_;        // from a "[" whose "]" has not come yet
     bool empty_ = true;    // no template text so far
     bool endsWithLineBreak_ = false;
 };

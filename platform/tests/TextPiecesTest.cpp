@@ -83,7 +83,9 @@ TEST(TextPieces, DecodeAsTheWholeFileFromAFileAndFromAPipe)
     std::mt19937 random(700);
     const std::vector<QByteArray> cp932Parts{cp932, "[$cw03$+$cw04$]", "\r\n", "\r", "\n", "\x81", "\xFF", "ab"};
     const std::vector<QByteArray> utf8Parts{utf8, "[$cw01$]", "\r\n", "\r", "\n", "x", "\xF0\x9F\x98\x80"};
-    const std::vector<QByteArray> noBreaks{cp932, utf8, "abc"};   // no byte below 0x40: nothing to cut at
+    // No line feed: pieces end behind whole characters, unassigned pairs and
+    // lone lead bytes read as the decoder reads them.
+    const std::vector<QByteArray> noBreaks{cp932, utf8, "abc", "\x85\x40", "\x81", "\r"};
 
     const struct {
         const char* what;

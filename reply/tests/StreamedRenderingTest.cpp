@@ -1,5 +1,6 @@
 // A template that arrives in pieces, cut anywhere, renders to the same reply
 // and the same selection as the whole template at once.
+#include "HeldText.h"
 #include "ReplyRenderer.h"
 
 #include "TMathsParser.h"
@@ -69,6 +70,47 @@ TEST(StreamedRendering, PiecesCutAnywhereRenderAsTheWhole)
         ASSERT_EQ(pieces.effects.focusResultView, whole.focusResultView) << text.toStdString();
         ASSERT_EQ(pieces.effects.selectionStart, whole.selectionStart) << text.toStdString();
         ASSERT_EQ(pieces.effects.selectionLength, whole.selectionLength) << text.toStdString();
+    }
+}
+
+TEST(StreamedRendering, ALongTextBehindAnOpenBracketComesOutWhole)
+{
+    // Six megabytes behind the "[": more than is held in memory.
+    const QString behind = QStringLiteral("x 落札 ").repeated(600'000);
+    for (const QString& end : {QString(), QStringLiteral("]"), QStringLiteral("] [1+2]")}) {
+        const QString text = QStringLiteral("a [") + behind + end;
+        std::mt19937 random(7);
+        TMathsParser parser(evaluatorDecimalSeparator(kJapanese));
+        configureReplyEvaluator(parser);
+        QString reply;
+        renderReplyFrom(
+            [&](const TemplateFeed& feed) {
+                for (qsizetype at = 0; at < text.size(); at += 65536)
+                    feed(QStringView(text).sliced(at, std::min<qsizetype>(65536, text.size() - at)));
+            },
+            FieldTexts{}, parser, kJapanese, [&](QStringView piece) { reply += piece; });
+        const QString expected = end.endsWith(u"[1+2]") ? text.chopped(5) + QStringLiteral("3\n") : text + u'\n';
+        EXPECT_TRUE(reply == expected) << end.toStdString();
+    }
+}
+
+TEST(HeldText, GivesBackWhatItWasGivenFromMemoryOrFromItsFile)
+{
+    for (const qsizetype limit : {qsizetype(4), qsizetype(1000)}) {
+        HeldText held(limit);
+        QString given;
+        for (int i = 0; i < 50; ++i) {
+            const QString piece = QStringLiteral("[落札%1 ").arg(i);
+            held.append(piece);
+            given += piece;
+        }
+        EXPECT_EQ(held.take(), given);
+        EXPECT_TRUE(held.isEmpty());
+        held.append(given);
+        QString drained;
+        held.drainTo([&drained](QStringView piece) { drained += piece; });
+        EXPECT_EQ(drained, given);
+        EXPECT_TRUE(held.isEmpty());
     }
 }
 
