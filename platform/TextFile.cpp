@@ -126,7 +126,7 @@ DecodedText decodeTextFile(QByteArrayView bytes)
 
 namespace {
 
-constexpr qsizetype kReadPiece = 256 * 1024;
+constexpr qsizetype kReadPiece = 32 * 1024;
 
 // The length of the start of `bytes` that holds no cut UTF-8 sequence at its
 // end (the rest may be completed by the next bytes).
