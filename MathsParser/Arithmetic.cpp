@@ -1,7 +1,5 @@
 #include "Arithmetic.h"
 
-#include "Failures.h"
-
 #include <cstdint>
 
 namespace mathsparser {
@@ -74,13 +72,13 @@ double erfc(double x)
     return x >= 0.0 ? r : 2.0 - r;
 }
 
-void raiseNonFinite(Step step, double a, double b, double result)
+FailureKind nonFiniteFailure(Step step, double a, double b, double result)
 {
     if (std::isnan(result))
-        throwInvalidOp();
+        return FailureKind::InvalidOp;
     if (dividesByZero(step, a, b))
-        throwZeroDivide();
-    throwOverflow();
+        return FailureKind::ZeroDivide;
+    return FailureKind::Overflow;
 }
 
 } // namespace mathsparser

@@ -3,6 +3,7 @@
 // computes the operations on constants alone once.
 
 #include "CompiledExpression.h"
+#include "Failures.h"
 
 #include <cmath>
 
@@ -55,9 +56,9 @@ inline bool isBeyondPeriodicRange(double a)
     return std::nan("");
 }
 
-// Raises the floating-point failure for an operation whose result is not a
-// finite number: EInvalidOp for NaN, EZeroDivide where the operation divided
-// by zero, EOverflow otherwise.
-[[noreturn]] void raiseNonFinite(Step step, double a, double b, double result);
+// The floating-point failure of an operation whose result is not a finite
+// number: InvalidOp for NaN, ZeroDivide where the operation divided by zero,
+// Overflow otherwise.
+FailureKind nonFiniteFailure(Step step, double a, double b, double result);
 
 } // namespace mathsparser

@@ -1,10 +1,10 @@
 #include "BracketReduction.h"
 
-#include "Failures.h"
 #include "SlotReference.h"
 #include "Tokens.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace mathsparser {
@@ -33,14 +33,12 @@ Step stepFor(char op, bool negated)
 // The text is read once from its end: what lies behind the reading position is
 // kept, already reduced, on a stack whose top is its leftmost character, so
 // that the content of a "(" is the top of the stack down to the first ")".
+// The first failure stops the reduction, as if it had been thrown.
 class BracketReducer {
 public:
-    BracketReducer(std::string_view encoded, int resultBase, std::int8_t language)
-        : text_(encoded), resultBase_(resultBase), language_(language)
-    {
-    }
+    BracketReducer(std::string_view encoded, int resultBase) : text_(encoded), resultBase_(resultBase) {}
 
-    Reduction run()
+    OrFailure<Reduction> run()
     {
         std::string behind;   // the text behind the reading position, reversed
         behind.reserve(text_.size());
@@ -61,12 +59,16 @@ public:
             const std::size_t open = position - 1;
             takeContent(behind, content);
             reduceOperators(content);
+            if (failure_)
+                return std::move(*failure_);
             int slot = readSlotReference(content);
             position = open;
             if (const auto function = functionBefore(open)) {
                 slot = appendOperation(*function, slot, 0);
                 position -= 3;   // the function token goes with its bracket
             }
+            if (failure_)
+                return std::move(*failure_);
             content.clear();
             appendSlotReference(content, slot);
             behind.append(content.rbegin(), content.rend());
@@ -76,9 +78,11 @@ public:
         std::string rest(text_.substr(0, position));
         rest.append(behind.rbegin(), behind.rend());
         reduceOperators(rest);
-        const int result = readSlotReference(rest);
+        const int result = failure_ ? 0 : readSlotReference(rest);
         requireFilled(result);
-        return {std::move(operations_), static_cast<std::uint8_t>(result)};
+        if (failure_)
+            return std::move(*failure_);
+        return Reduction{std::move(operations_), static_cast<std::uint8_t>(result)};
     }
 
 private:
@@ -121,6 +125,8 @@ private:
                 const int first = readSlotReference(view.substr(firstStart, 2));
                 const int second = readSlotReference(view.substr(secondStart, end - secondStart));
                 const int result = appendOperation(stepFor(op, negated), first, second);
+                if (failure_)
+                    return;
                 std::string reference;
                 appendSlotReference(reference, result);
                 text.replace(firstStart, end - firstStart, reference);
@@ -129,19 +135,31 @@ private:
         }
     }
 
-    static int readSlotReference(std::string_view text)
+    // Records the first failure only: what follows it never runs when thrown.
+    void fail(FailureKind kind, std::string_view text = {})
+    {
+        if (!failure_)
+            failure_ = Failure{kind, std::string(text)};
+    }
+
+    // 0 (a slot that is always 0) after a failure.
+    int readSlotReference(std::string_view text)
     {
         const auto slot = parseSignedInteger(text);
-        if (!slot)
-            throwNotAnInteger(text);
+        if (!slot) {
+            fail(FailureKind::NotAnInteger, text);
+            return 0;
+        }
         return *slot;
     }
 
     int appendOperation(Step step, int first, int second)
     {
         const int result = resultBase_ + static_cast<int>(operations_.size()) + 1;
-        if (result > kLastSlot)
-            throwSyntaxError(language_);
+        if (result > kLastSlot) {
+            fail(FailureKind::SyntaxError);
+            return 0;
+        }
         requireFilled(first);
         requireFilled(second);
         operations_.push_back({step, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
@@ -153,25 +171,30 @@ private:
     // variables, the constants, the results so far) or one that is always 0
     // (slots 0 and 9); anything else would read outside the table or a value
     // left over from before.
-    void requireFilled(int slot) const
+    void requireFilled(int slot)
     {
         const int lastResult = resultBase_ + static_cast<int>(operations_.size());
         const bool filled = (slot >= 0 && slot < resultBase_) || (slot > resultBase_ && slot <= lastResult);
         if (!filled)
-            throwSyntaxError(language_);
+            fail(FailureKind::SyntaxError);
     }
 
     std::string_view text_;
     int resultBase_;
-    std::int8_t language_;
     std::vector<Operation> operations_;
+    std::optional<Failure> failure_;
 };
 
 } // namespace
 
+OrFailure<Reduction> reduceBracketsOrFailure(std::string_view encoded, int resultBase)
+{
+    return BracketReducer(encoded, resultBase).run();
+}
+
 Reduction reduceBrackets(std::string_view encoded, int resultBase, std::int8_t language)
 {
-    return BracketReducer(encoded, resultBase, language).run();
+    return valueOrRaise(reduceBracketsOrFailure(encoded, resultBase), language);
 }
 
 } // namespace mathsparser

@@ -3,6 +3,7 @@
 // two-digit slot reference) bracket by bracket into the operation list.
 
 #include "CompiledExpression.h"
+#include "Failures.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,9 +16,12 @@ struct Reduction {
     std::uint8_t resultSlot = 0;
 };
 
-// Throws EConvertError where a text that should be a slot reference is not a
-// whole number, and ESyntaxError where the expression would use a slot outside
-// the table or one that holds no value of this expression.
+// Fails with NotAnInteger where a text that should be a slot reference is not
+// a whole number, and SyntaxError where the expression would use a slot
+// outside the table or one that holds no value of this expression.
+OrFailure<Reduction> reduceBracketsOrFailure(std::string_view encoded, int resultBase);
+
+// The same, raising the failure.
 Reduction reduceBrackets(std::string_view encoded, int resultBase, std::int8_t language);
 
 } // namespace mathsparser

@@ -1,7 +1,6 @@
 #include "ExpressionCompiler.h"
 
 #include "BracketReduction.h"
-#include "Failures.h"
 #include "SlotReference.h"
 #include "TextReplace.h"
 #include "Tokens.h"
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <optional>
 
 namespace mathsparser {
 namespace {
@@ -53,10 +53,9 @@ std::string normalise(std::string_view text)
     return result;
 }
 
-void checkBracketCounts(const std::string& text, std::int8_t language)
+bool bracketCountsMatch(const std::string& text)
 {
-    if (std::count(text.begin(), text.end(), '(') != std::count(text.begin(), text.end(), ')'))
-        throwMissMatchingBracket(language);
+    return std::count(text.begin(), text.end(), '(') == std::count(text.begin(), text.end(), ')');
 }
 
 void replaceFunctionNames(std::string& text)
@@ -92,12 +91,13 @@ void replaceVariableNames(std::string& text, const VariableNames& names)
 }
 
 // A run of digits and points as the locale reads it: one point at most, and
-// only when the locale's separator is the point; a lone "." is 0.
-double convertNumber(std::string_view run, std::string_view decimalSeparator)
+// only when the locale's separator is the point; a lone "." is 0. Nothing when
+// the run does not convert.
+std::optional<double> convertNumber(std::string_view run, std::string_view decimalSeparator)
 {
     const auto points = std::count(run.begin(), run.end(), '.');
     if (points > 1 || (points == 1 && decimalSeparator != "."))
-        throwNotANumber(run);
+        return std::nullopt;
     if (run == ".")
         return 0.0;
     double value = 0.0;
@@ -105,11 +105,11 @@ double convertNumber(std::string_view run, std::string_view decimalSeparator)
     if (error == std::errc::result_out_of_range) {
         const bool tooLarge = run.find_first_of("123456789") < run.find('.');
         if (tooLarge)
-            throwNotANumber(run);
+            return std::nullopt;
         return 0.0;   // underflow passes silently
     }
     if (error != std::errc() || end != run.data() + run.size())
-        throwNotANumber(run);
+        return std::nullopt;
     return value;
 }
 
@@ -120,7 +120,7 @@ struct EncodedExpression {
 
 // Every number moves into the next constant slot and its slot reference takes
 // its place. The text's own first character is the enclosing bracket.
-EncodedExpression extractNumbers(const std::string& text, std::string_view decimalSeparator, std::int8_t language)
+OrFailure<EncodedExpression> extractNumbers(const std::string& text, std::string_view decimalSeparator)
 {
     EncodedExpression encoded;
     encoded.text.reserve(text.size() + 8);
@@ -135,8 +135,12 @@ EncodedExpression extractNumbers(const std::string& text, std::string_view decim
         }
         if (runStart != std::string::npos) {
             if (encoded.constants.size() == kMaxConstants)
-                throwSyntaxError(language);   // the next constant would not fit into the table
-            encoded.constants.push_back(convertNumber(std::string_view(text).substr(runStart, i - runStart), decimalSeparator));
+                return Failure{FailureKind::SyntaxError, {}};   // the next constant would not fit into the table
+            const std::string_view run = std::string_view(text).substr(runStart, i - runStart);
+            const std::optional<double> number = convertNumber(run, decimalSeparator);
+            if (!number)
+                return Failure{FailureKind::NotANumber, std::string(run)};
+            encoded.constants.push_back(*number);
             appendSlotReference(encoded.text, kFirstConstantSlot + static_cast<int>(encoded.constants.size()) - 1);
             runStart = std::string::npos;
         }
@@ -164,47 +168,87 @@ bool isLanguageCharacter(char c)
 
 // Once the function tokens are gone, only digits, brackets and operators may
 // remain: words that are no variable names, commas, tabs and the like end here.
-void validate(const std::string& encoded, std::int8_t language)
+bool isValid(const std::string& encoded)
 {
     const auto isWellFormed = [](const std::string& text) {
         return std::all_of(text.begin(), text.end(), isLanguageCharacter);
     };
-    if (encoded.find_first_of("@#$") == std::string::npos) {
-        if (!isWellFormed(encoded))
-            throwSyntaxError(language);
-        return;
-    }
+    if (encoded.find_first_of("@#$") == std::string::npos)
+        return isWellFormed(encoded);
     std::string rest = encoded;
     for (const FunctionName& function : kFunctions)
         replaceAll(rest, function.token, "");
-    if (!isWellFormed(rest))
-        throwSyntaxError(language);
+    return isWellFormed(rest);
 }
+
+// The characters some step of the compile takes away or accepts, whatever
+// the variable names: the language itself, the bracket kinds, spaces, the
+// letters of the function names and of "pi", and the characters of the
+// tokens the compile uses in between (typed by hand they act as tokens).
+constexpr std::array<bool, 256> kKnownCharacters = [] {
+    std::array<bool, 256> known{};
+    for (const char c : std::string_view("0123456789.()^*/+-[]{} @#$!&%pi"))
+        known[static_cast<unsigned char>(c)] = true;
+    for (const FunctionName& function : kFunctions) {
+        for (const char c : function.name)
+            known[static_cast<unsigned char>(c)] = true;
+    }
+    return known;
+}();
 
 } // namespace
 
-CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
-                                     std::string_view decimalSeparator, std::int8_t language)
+bool holdsForeignCharacter(std::string_view text, const VariableNames& names)
+{
+    for (const char c : text) {
+        const char lower = asciiLower(c);
+        if (kKnownCharacters[static_cast<unsigned char>(lower)])
+            continue;
+        const bool inAName = std::any_of(names.begin(), names.end(), [lower](const std::string& name) {
+            return std::any_of(name.begin(), name.end(), [lower](char n) { return asciiLower(n) == lower; });
+        });
+        if (!inAName)
+            return true;
+    }
+    return false;
+}
+
+OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, const VariableNames& names,
+                                                         std::string_view decimalSeparator)
 {
     std::string normal = normalise(text);
     replaceAll(normal, ")(", ")*(");   // brackets written next to each other multiply
-    checkBracketCounts(normal, language);
+    if (!bracketCountsMatch(normal))
+        return Failure{FailureKind::MissMatchingBracket, {}};
     replaceAll(normal, "+-", "-");
     replaceAll(normal, "(-", "(0-");   // a leading minus subtracts from 0
     replaceFunctionNames(normal);
     replacePi(normal, decimalSeparator);
     replaceVariableNames(normal, names);
 
-    EncodedExpression encoded = extractNumbers(normal, decimalSeparator, language);
+    OrFailure<EncodedExpression> extracted = extractNumbers(normal, decimalSeparator);
+    if (Failure* failure = std::get_if<Failure>(&extracted))
+        return std::move(*failure);
+    EncodedExpression& encoded = std::get<EncodedExpression>(extracted);
     replaceVariableTokens(encoded.text);
-    validate(encoded.text, language);
+    if (!isValid(encoded.text))
+        return Failure{FailureKind::SyntaxError, {}};
 
     CompiledExpression compiled;
     compiled.constants = std::move(encoded.constants);
-    Reduction reduction = reduceBrackets(encoded.text, compiled.resultBase(), language);
+    OrFailure<Reduction> reduced = reduceBracketsOrFailure(encoded.text, compiled.resultBase());
+    if (Failure* failure = std::get_if<Failure>(&reduced))
+        return std::move(*failure);
+    Reduction& reduction = std::get<Reduction>(reduced);
     compiled.operations = std::move(reduction.operations);
     compiled.resultSlot = reduction.resultSlot;
     return compiled;
+}
+
+CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
+                                     std::string_view decimalSeparator, std::int8_t language)
+{
+    return valueOrRaise(compileExpressionOrFailure(text, names, decimalSeparator), language);
 }
 
 } // namespace mathsparser

@@ -2,6 +2,7 @@
 // Compiling an expression text into the slot table and the operation list.
 
 #include "CompiledExpression.h"
+#include "Failures.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,20 @@ namespace mathsparser {
 
 using VariableNames = std::array<std::string, 8>;
 
-// Throws EMissMatchingBracket, ESyntaxError (also for an expression that needs
-// a slot beyond the table) or EConvertError. The names are taken as they
-// stand; clearing duplicates is the caller's part.
+// Fails with MissMatchingBracket, SyntaxError (also for an expression that
+// needs a slot beyond the table), NotANumber or NotAnInteger. The names are
+// taken as they stand; clearing duplicates is the caller's part.
+OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, const VariableNames& names,
+                                                         std::string_view decimalSeparator);
+
+// True when the text holds a character that no step of the compile takes
+// away or accepts (a letter of no function or variable name, a "$" that is no
+// part of a function token, a byte of a Japanese character): such a text can
+// only fail, with whichever failure the compile would reach first. A quick
+// answer for callers that do not need to know which.
+bool holdsForeignCharacter(std::string_view text, const VariableNames& names);
+
+// The same, raising the failure in `language`.
 CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
                                      std::string_view decimalSeparator, std::int8_t language);
 

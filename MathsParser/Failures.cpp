@@ -2,8 +2,6 @@
 
 #include "Exceptions.h"
 
-#include <string>
-
 namespace mathsparser {
 namespace {
 
@@ -19,42 +17,33 @@ std::string quoted(std::string_view text)
 
 } // namespace
 
-void throwMissMatchingBracket(std::int8_t language)
+void raise(const Failure& failure, std::int8_t language)
 {
-    throw EMissMatchingBracket(isJapanese(language)
-                                   ? "括弧の数が一致していません。式を再点検してください。"
-                                   : "Number of bracket is miss-matching. Review your expression.");
+    switch (failure.kind) {
+    case FailureKind::MissMatchingBracket:
+        throw EMissMatchingBracket(isJapanese(language)
+                                       ? "括弧の数が一致していません。式を再点検してください。"
+                                       : "Number of bracket is miss-matching. Review your expression.");
+    case FailureKind::SyntaxError:
+        throw ESyntaxError(isJapanese(language) ? "誤った表記が見られます。修正して下さい。"
+                                                : "The expression is improper. Please check it.");
+    case FailureKind::NotANumber:
+        throw EConvertError(quoted(failure.text) + " is not a valid floating point value");
+    case FailureKind::NotAnInteger:
+        throw EConvertError(quoted(failure.text) + " is not a valid integer value");
+    case FailureKind::ZeroDivide:
+        throw EZeroDivide("Floating point division by zero");
+    case FailureKind::InvalidOp:
+        throw EInvalidOp("Invalid floating point operation");
+    case FailureKind::Overflow:
+        throw EOverflow("Floating point overflow");
+    }
+    throw Exception("Unknown failure");
 }
 
-void throwSyntaxError(std::int8_t language)
+void raise(FailureKind kind, std::int8_t language)
 {
-    throw ESyntaxError(isJapanese(language) ? "誤った表記が見られます。修正して下さい。"
-                                            : "The expression is improper. Please check it.");
-}
-
-void throwNotANumber(std::string_view text)
-{
-    throw EConvertError(quoted(text) + " is not a valid floating point value");
-}
-
-void throwNotAnInteger(std::string_view text)
-{
-    throw EConvertError(quoted(text) + " is not a valid integer value");
-}
-
-void throwZeroDivide()
-{
-    throw EZeroDivide("Floating point division by zero");
-}
-
-void throwInvalidOp()
-{
-    throw EInvalidOp("Invalid floating point operation");
-}
-
-void throwOverflow()
-{
-    throw EOverflow("Floating point overflow");
+    raise(Failure{kind, {}}, language);
 }
 
 } // namespace mathsparser

@@ -3,7 +3,6 @@
 #include "Arithmetic.h"
 #include "ConstantFolding.h"
 #include "ExpressionCompiler.h"
-#include "Failures.h"
 
 #include <algorithm>
 #include <clocale>
@@ -58,18 +57,40 @@ const std::string& TMathsParser::VName(int index) const
 void TMathsParser::SetVName(int index, const std::string& name)
 {
     names_[variableSlot(index) - 1] = name;
+    namesUnique_ = false;
 }
 
 void TMathsParser::SetExpression(const std::string& text)
 {
+    if (const std::optional<mathsparser::Failure> failure = Compile(text, false))
+        mathsparser::raise(*failure, language_);
+}
+
+bool TMathsParser::TrySetExpression(const std::string& text)
+{
+    return !Compile(text, true);
+}
+
+std::optional<mathsparser::Failure> TMathsParser::Compile(const std::string& text, bool quick)
+{
     expressionText_ = text;
-    ClearDuplicateNames();   // stays done even when the text is rejected
+    // Stays done even when the text is rejected; the names only change by SetVName.
+    if (!namesUnique_) {
+        ClearDuplicateNames();
+        namesUnique_ = true;
+    }
+    if (quick && mathsparser::holdsForeignCharacter(text, names_))
+        return mathsparser::Failure{mathsparser::FailureKind::SyntaxError, {}};
     // Compiled aside and installed whole: a rejected text leaves the previous
     // expression in force.
-    mathsparser::CompiledExpression compiled =
-        mathsparser::compileExpression(text, names_, DecimalSeparator(), language_);
+    mathsparser::OrFailure<mathsparser::CompiledExpression> outcome =
+        mathsparser::compileExpressionOrFailure(text, names_, DecimalSeparator());
+    if (mathsparser::Failure* failure = std::get_if<mathsparser::Failure>(&outcome))
+        return std::move(*failure);
+    auto& compiled = std::get<mathsparser::CompiledExpression>(outcome);
     mathsparser::precomputeConstantOperations(compiled);
     Install(compiled);
+    return std::nullopt;
 }
 
 void TMathsParser::ClearDuplicateNames()
@@ -102,20 +123,39 @@ void TMathsParser::Install(const mathsparser::CompiledExpression& compiled)
 
 double TMathsParser::Value()
 {
-    // An expression of constants alone has no operations left to run.
-    if (operationCount_ > 0)
-        RunOperations();
-    const double value = slots_[static_cast<std::size_t>(resultSlot_)];
-    if (!std::isfinite(value)) [[unlikely]] {
-        // Only a variable that holds no finite number comes through here.
-        if (std::isnan(value))
-            mathsparser::throwInvalidOp();
-        mathsparser::throwOverflow();
-    }
+    double value;
+    if (const std::optional<mathsparser::FailureKind> failure = Evaluate(value)) [[unlikely]]
+        mathsparser::raise(*failure, language_);
     return value;
 }
 
-void TMathsParser::RunOperations()
+std::optional<double> TMathsParser::TryValue()
+{
+    double value;
+    if (Evaluate(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<mathsparser::FailureKind> TMathsParser::Evaluate(double& value)
+{
+    // An expression of constants alone has no operations left to run.
+    if (operationCount_ > 0) {
+        if (const mathsparser::Operation* failed = RunOperations()) [[unlikely]] {
+            const double a = slots_[failed->first];
+            const double b = slots_[failed->second];
+            return mathsparser::nonFiniteFailure(failed->step, a, b, mathsparser::apply(failed->step, a, b));
+        }
+    }
+    value = slots_[static_cast<std::size_t>(resultSlot_)];
+    if (!std::isfinite(value)) [[unlikely]] {
+        // Only a variable that holds no finite number comes through here.
+        return std::isnan(value) ? mathsparser::FailureKind::InvalidOp : mathsparser::FailureKind::Overflow;
+    }
+    return std::nullopt;
+}
+
+const mathsparser::Operation* TMathsParser::RunOperations()
 {
     double* const slot = slots_.data();
     const mathsparser::Operation* const end = operations_.data() + operationCount_;
@@ -126,7 +166,8 @@ void TMathsParser::RunOperations()
         // The floating-point failures are told by their results: a division
         // by zero, an invalid operation or an overflow leaves no finite value.
         if (!std::isfinite(result)) [[unlikely]]
-            mathsparser::raiseNonFinite(op->step, a, b, result);
+            return op;   // its operands are still in place for telling the failure
         slot[op->result] = result;
     }
+    return nullptr;
 }

@@ -6,9 +6,11 @@
 
 #include "CompiledExpression.h"
 #include "Exceptions.h"
+#include "Failures.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TMathsParser {
@@ -28,6 +30,13 @@ public:
     // Evaluates the compiled expression. Throws EZeroDivide, EInvalidOp or
     // EOverflow; never yields inf or NaN.
     double Value();
+
+    // The same two without exceptions, for a caller that only asks whether a
+    // text computes (once per span of a long template). TrySetExpression
+    // returns false where SetExpression throws, and leaves the same state
+    // behind; TryValue gives nothing where Value throws.
+    bool TrySetExpression(const std::string& text);
+    std::optional<double> TryValue();
 
     // Variables by index 1 to 8, and the named accessors V1..V8.
     double V(int index) const;
@@ -79,8 +88,13 @@ public:
 private:
     void ClearDuplicateNames();
     std::string DecimalSeparator() const;
+    // Nothing on success. With `quick`, a text that can only fail may fail
+    // without a compile, as SyntaxError whatever the compile would have said.
+    std::optional<mathsparser::Failure> Compile(const std::string& text, bool quick);
     void Install(const mathsparser::CompiledExpression& compiled);
-    [[gnu::noinline]] void RunOperations();
+    std::optional<mathsparser::FailureKind> Evaluate(double& value);
+    // The operation whose result is no finite number, if any.
+    [[gnu::noinline]] const mathsparser::Operation* RunOperations();
 
     // Slot 0 and 9 stay 0, slots 1 to 8 are the variables themselves, the
     // constants follow from slot 10, the results of the operations after them.
@@ -90,6 +104,7 @@ private:
     int resultSlot_ = 0;
 
     std::array<std::string, VariableCount> names_{"a", "b", "c", "d", "e", "f", "g", "x"};
+    bool namesUnique_ = false;   // duplicates cleared since the last name was set
     std::string expressionText_;
     char decimalSeparator_ = 0;
     std::int8_t language_ = 0;

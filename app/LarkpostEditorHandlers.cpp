@@ -99,8 +99,7 @@ void TLarkpostFrm::CopyBtnClick()
 
 void TLarkpostFrm::PasteBtnClick()
 {
-    if (pasteClipboard(focusWidget()))
-        HighlightTemplate();
+    pasteClipboard(focusWidget(), [this] { HighlightTemplate(); });
 }
 
 void TLarkpostFrm::AllCopyBtnClick()

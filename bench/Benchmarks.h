@@ -5,3 +5,5 @@ void runMathsParserBench();
 void runRenderBench();
 void runHighlightBench();
 void runDatesBench();
+void runPasteBench();
+void runOpenBench();

@@ -2,17 +2,22 @@
 // placeholders, Japanese text between them, in a view of ordinary size.
 #include "Benchmarks.h"
 
+#include "EditCommands.h"
 #include "Highlighting.h"
 
 #include <QApplication>
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <memory>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -36,7 +41,115 @@ QString largeTemplate(int placeholders, qsizetype targetSize)
     return text;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Until the user sees it: the events the change left handled, the whole text
+// laid out, and the visible part painted.
+void settle(QTextEdit& view)
+{
+    QApplication::processEvents();
+    view.document()->documentLayout()->blockBoundingRect(view.document()->lastBlock());
+    view.viewport()->repaint();
+}
+
+QTextEdit* makeView()
+{
+    auto* view = new QTextEdit;
+    view->setAcceptRichText(false);
+    view->resize(640, 480);
+    view->show();
+    return view;
+}
+
+// Ctrl+V of a short text into the middle of a long template: a plain QTextEdit
+// holding the same text against the template view, which recolours after a
+// paste. Milliseconds until laid out and painted, the median of the rounds,
+// the two taking turns.
+void comparePaste(qsizetype size)
+{
+    const QString text = largeTemplate(static_cast<int>(size / 20), size);
+    const larkpost::TemplateColours colours = larkpost::TemplateColours::defaults();
+    QGuiApplication::clipboard()->setText(QStringLiteral("落札ありがとうございます $cw01$ 様"));
+    std::unique_ptr<QTextEdit> plain(makeView());
+    std::unique_ptr<QTextEdit> larkpostView(makeView());
+    plain->setPlainText(text);
+    larkpostView->setPlainText(text);
+    larkpost::HighlightTemplate(*larkpostView, colours);
+    settle(*plain);
+    settle(*larkpostView);
+
+    const auto pasteInto = [&](QTextEdit& view, bool recolour) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(static_cast<int>(size / 2));
+        view.setTextCursor(cursor);
+        QElapsedTimer timer;
+        timer.start();
+        if (recolour)
+            larkpost::pasteClipboard(&view, [&] { larkpost::HighlightTemplate(view, colours); });   // as the window does
+        else
+            view.paste();
+        settle(view);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> plainMs;
+    std::vector<double> larkpostMs;
+    for (int round = 0; round < 15; ++round) {
+        plainMs.push_back(pasteInto(*plain, false));
+        larkpostMs.push_back(pasteInto(*larkpostView, true));
+    }
+    const double ours = median(larkpostMs);
+    const double anchor = median(plainMs);
+    std::printf("paste into %.1fM characters: larkpost %.1f ms, plain QTextEdit %.1f ms, ratio %.2f (target <= 1.5)\n",
+                static_cast<double>(size) / 1e6, ours, anchor, ours / anchor);
+}
+
+// Opening a template: the text set and highlighted against the text set in a
+// plain view, each until laid out and painted.
+void compareOpen(qsizetype size)
+{
+    const QString text = largeTemplate(static_cast<int>(size / 20), size);
+    const larkpost::TemplateColours colours = larkpost::TemplateColours::defaults();
+    const auto open = [&](bool highlight) {
+        std::unique_ptr<QTextEdit> view(makeView());
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        view->setPlainText(text);
+        if (highlight)
+            larkpost::HighlightTemplate(*view, colours);
+        settle(*view);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> plainMs;
+    std::vector<double> larkpostMs;
+    for (int round = 0; round < 5; ++round) {
+        plainMs.push_back(open(false));
+        larkpostMs.push_back(open(true));
+    }
+    const double ours = median(larkpostMs);
+    const double anchor = median(plainMs);
+    std::printf("open %.1fM characters, laid out and painted: larkpost %.1f ms, plain QTextEdit %.1f ms, "
+                "ratio %.2f (target <= 1.15)\n",
+                static_cast<double>(size) / 1e6, ours, anchor, ours / anchor);
+}
+
 } // namespace
+
+void runPasteBench()
+{
+    for (const qsizetype size : {100'000, 1'000'000, 5'000'000})
+        comparePaste(size);
+}
+
+void runOpenBench()
+{
+    for (const qsizetype size : {100'000, 1'000'000})
+        compareOpen(size);
+}
 
 void runHighlightBench()
 {

@@ -39,13 +39,15 @@ const char* const kVariableNames[8] = {"a", "b", "c", "d", "e", "f", "g", "x"};
 std::vector<Set> benchmarkSets()
 {
     return {
-        {"plain arithmetic",
+        // Constants only: both sides compute these once when the text is set,
+        // so "eval" times a call that returns a stored number on both sides.
+        {"plain arithmetic (constants only)",
          {{"1+2*3", "1+2*3"},
           {"(12.5-3)*4/7", "(12.5-3)*4/7"},
           {"2^10-1000+0.5", "2^10-1000+0.5"},
           {"((1+2)*(3+4)-5)/6", "((1+2)*(3+4)-5)/6"},
           {"17.25*3-(8/5)*2.5+100", "17.25*3-(8/5)*2.5+100"}}},
-        {"with functions",
+        {"with functions (constants only)",
          {{"sin(0.5)+cos(0.5)", "sin(0.5)+cos(0.5)"},
           {"sqrt(16)*ln(10)", "sqrt(16)*ln(10)"},
           {"abs(-3)+exp(1)", "abs(-3)+exp(1)"},
@@ -57,6 +59,16 @@ std::vector<Set> benchmarkSets()
           {"x^2+2*x+1", "x^2+2*x+1"},
           {"sqrt(a*a+c*c)-g", "sqrt(a*a+c*c)-g"},
           {"a*b*c+d*e*f-g/x", "a*b*c+d*e*f-g/x"}}},
+        // Shaped like the spans of real templates once their placeholders are
+        // in (the bracket pass takes the commas out before the evaluator sees
+        // them). Each is compiled and read once per span: "compile" is the
+        // figure that counts here.
+        {"template spans",
+         {{"1500+800", "1500+800"},
+          {"(1500+800)*1.1", "(1500+800)*1.1"},
+          {"12800*3-500", "12800*3-500"},
+          {"(980+160)*2", "(980+160)*2"},
+          {"2300/1.08", "2300/1.08"}}},
         // Nothing here can be computed ahead of the read.
         {"functions of variables",
          {{"sin(x)+cos(x)", "sin(x)+cos(x)"},

@@ -5,8 +5,15 @@
 
 #include "ReplyRenderer.h"
 #include "TMathsParser.h"
+#include "TextFile.h"
 
+#include <muParser.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -109,6 +116,102 @@ void runWorstCases()
                 renderOnce(QStringLiteral("$cw01$\n").repeated(20), megabyte));
 }
 
+// The whole command's work in this process: the file read, decoded, rendered
+// and the reply encoded as UTF-8, in pieces, as larkpost-render does it (the
+// writing itself left out). The best of three, in CPU milliseconds.
+double renderFileMilliseconds(const QString& path)
+{
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    const larkpost::FieldTexts values = sampleFields();
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        TMathsParser parser(larkpost::evaluatorDecimalSeparator(locale));
+        larkpost::configureReplyEvaluator(parser);
+        QFile input(path);
+        if (!input.open(QIODevice::ReadOnly))
+            return 0;
+        QStringEncoder toUtf8(QStringEncoder::Utf8);
+        QByteArray buffer;
+        qsizetype bytes = 0;
+        const double start = threadCpuMilliseconds();
+        larkpost::renderReplyFrom(
+            [&](const larkpost::TemplateFeed& feed) {
+                QString error;
+                larkpost::readTextPieces(input, feed, &error);
+            },
+            values, parser, locale, [&](QStringView piece) {
+                buffer.resize(toUtf8.requiredSpace(piece.size()));
+                bytes += toUtf8.appendToBuffer(buffer.data(), piece) - buffer.data();
+            });
+        best = std::min(best, threadCpuMilliseconds() - start);
+        if (bytes == 0)
+            std::puts("render: empty reply");
+    }
+    return best;
+}
+
+// A template of spans that do not compute (an empty field in each) against
+// an ordinary template, per byte of template, at the same size.
+void compareFailingSpans(double ordinaryMsPerMegabyte)
+{
+    constexpr qsizetype kMegabytes = 10;
+    const QString failing = QStringLiteral("[$cw06$]").repeated(kMegabytes * kMegabyte / 8);
+    const double failingMs = renderMilliseconds(failing);
+    const double perMegabyte = failingMs / static_cast<double>(kMegabytes);
+    std::printf("render 10MB of failing spans \"[$cw06$]\": %.1f ms (CPU), %.1f ms/MB against %.1f ms/MB for "
+                "the ordinary template, ratio %.2f (target <= 3)\n",
+                failingMs, perMegabyte, ordinaryMsPerMegabyte, perMegabyte / ordinaryMsPerMegabyte);
+
+    // What one exception per span used to cost, beside the path without one.
+    TMathsParser parser('.');
+    larkpost::configureReplyEvaluator(parser);
+    constexpr int kSpans = 100'000;
+    const std::string span = "[$cw06$]";
+    double start = threadCpuMilliseconds();
+    for (int i = 0; i < kSpans; ++i) {
+        try {
+            parser.SetExpression(span);
+        } catch (const Exception&) {
+        }
+    }
+    const double throwing = (threadCpuMilliseconds() - start) * 1e6 / kSpans;
+    start = threadCpuMilliseconds();
+    for (int i = 0; i < kSpans; ++i)
+        parser.TrySetExpression(span);
+    const double quiet = (threadCpuMilliseconds() - start) * 1e6 / kSpans;
+    std::printf("  a failing span's compile: %.0f ns with an exception, %.0f ns without, ratio %.2f\n", throwing,
+                quiet, quiet / throwing);
+}
+
+// Spans as templates hold them, "[1,500+800]" and "[(1,500+800)*1.1]" with
+// their placeholders already in: the whole bracket pass per span (commas out,
+// compile, read, the number written) against muparser setting and reading the
+// same expression once.
+void compareSpanPath()
+{
+    constexpr int kSpans = 100'000;
+    const QString spans = QStringLiteral("[1,500+800] [(1,500+800)*1.1]\n").repeated(kSpans / 2);
+    const double larkpostNs = renderMilliseconds(spans) * 1e6 / kSpans;
+    mu::Parser muparser;
+    const char* const expressions[] = {"1500+800", "(1500+800)*1.1"};
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < 5; ++round) {
+        double sum = 0;
+        const double start = threadCpuMilliseconds();
+        for (int i = 0; i < kSpans; ++i) {
+            muparser.SetExpr(expressions[i % 2]);
+            sum += muparser.Eval();
+        }
+        best = std::min(best, threadCpuMilliseconds() - start);
+        if (sum == 0)
+            std::puts("muparser: no value");
+    }
+    const double muparserNs = best * 1e6 / kSpans;
+    std::printf("spans \"[1,500+800]\", \"[(1,500+800)*1.1]\" through the bracket pass: larkpost %.0f ns per span, "
+                "muparser set and read %.0f ns, ratio %.2f\n",
+                larkpostNs, muparserNs, larkpostNs / muparserNs);
+}
+
 } // namespace
 
 void runRenderBench()
@@ -118,5 +221,23 @@ void runRenderBench()
     const double large = renderMilliseconds(generateTemplate(20 * kMegabyte));
     std::printf("render 20MB: %.1f ms (CPU), %.1f MB/s, growth %.2fx\n", large, 20.0 / (large / 1000.0),
                 large / small);
+
+    // The same 20 MB as a code page 932 file, as larkpost-render takes it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("template.txt"));
+    {
+        const QString text = generateTemplate(20 * kMegabyte);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(larkpost::encodeText(larkpost::toFileLineBreaks(text), larkpost::TextEncoding::Cp932).bytes);
+    }
+    const double megabytes = static_cast<double>(QFileInfo(path).size()) / static_cast<double>(kMegabyte);
+    const double wholeCommand = renderFileMilliseconds(path);
+    std::printf("render 20MB, whole command (code page 932 file read, decoded, rendered, encoded): %.1f ms (CPU), "
+                "%.1f MB/s of file; in memory %.1f MB/s of text\n",
+                wholeCommand, megabytes / (wholeCommand / 1000.0), 20.0 / (large / 1000.0));
+
+    compareFailingSpans(large / 20.0);
+    compareSpanPath();
     runWorstCases();
 }

@@ -10,7 +10,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const char* only = argc > 1 ? argv[1] : nullptr;   // "maths", "render", "highlight" or "dates"
+    // "maths", "render", "highlight", "dates", "paste" or "open"
+    const char* only = argc > 1 ? argv[1] : nullptr;
     auto wanted = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
     if (wanted("maths"))
         runMathsParserBench();
@@ -20,5 +21,9 @@ int main(int argc, char** argv)
         runHighlightBench();
     if (wanted("dates"))
         runDatesBench();
+    if (wanted("paste"))
+        runPasteBench();
+    if (wanted("open"))
+        runOpenBench();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <optional>
 
@@ -20,28 +21,14 @@ void printLine(std::FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// The template with "\n" line breaks, decoded like a template file.
-std::optional<QString> readTemplate(const QString& path, QString* error)
+// The template file, or standard input for "-", open for reading.
+bool openTemplate(QFile& input, const QString& path, QString* error)
 {
-    if (path != u"-") {
-        TextReadResult result = readTextFile(path);
-        if (!result.ok) {
-            *error = result.error;
-            return std::nullopt;
-        }
-        return std::move(result.text);
-    }
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        *error = input.errorString();
-        return std::nullopt;
-    }
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        *error = input.errorString();
-        return std::nullopt;
-    }
-    return decodeTextFile(bytes).text;
+    const bool opened = path == u"-" ? input.open(stdin, QIODevice::ReadOnly)
+                                     : !QFileInfo(path).isDir() && (input.setFileName(path), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        *error = QFileInfo(path).isDir() && path != u"-" ? QStringLiteral("%1 is a folder").arg(path) : input.errorString();
+    return opened;
 }
 
 } // namespace
@@ -92,10 +79,9 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
         printLine(err, QStringLiteral("larkpost-render: ") + error);
         return 1;
     }
-    const std::optional<QString> templateText = readTemplate(request.templatePath, &error);
-    if (!templateText) {
-        const QString name = request.templatePath == u"-" ? QStringLiteral("standard input")
-                                                          : request.templatePath;
+    const QString name = request.templatePath == u"-" ? QStringLiteral("standard input") : request.templatePath;
+    QFile input;
+    if (!openTemplate(input, request.templatePath, &error)) {
         printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));
         return 1;
     }
@@ -105,14 +91,24 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
 
     TMathsParser parser(evaluatorDecimalSeparator(locale));
     configureReplyEvaluator(parser);
-    // The reply is encoded and written as it comes, piece by piece.
+    // The template is read, decoded and rendered, and the reply encoded and
+    // written, piece by piece: a template of any size takes little memory.
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray buffer;
-    renderReplyTo(*templateText, request.values, parser, locale, [&](QStringView piece) {
-        buffer.resize(toUtf8.requiredSpace(piece.size()));
-        const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
-        std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
-    }, ReplyDates{request.today, request.dateSettings});
+    bool read = true;
+    renderReplyFrom(
+        [&](const TemplateFeed& feed) { read = readTextPieces(input, feed, &error); }, request.values, parser,
+        locale, [&](QStringView piece) {
+            buffer.resize(toUtf8.requiredSpace(piece.size()));
+            const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
+            std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
+        },
+        ReplyDates{request.today, request.dateSettings});
+    if (!read) {
+        std::fflush(out);
+        printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));
+        return 1;
+    }
     if (std::fflush(out) != 0 || std::ferror(out)) {
         printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));
         return 1;

@@ -1,5 +1,7 @@
 #include "EditCommands.h"
 
+#include "HighlightTracker.h"
+
 #include "ViewText.h"
 
 #include <QAction>
@@ -65,12 +67,23 @@ void copySelection(QWidget* activeControl)
     QGuiApplication::clipboard()->setText(selectedText(view->textCursor()));
 }
 
-bool pasteClipboard(QWidget* activeControl)
+bool pasteClipboard(QWidget* activeControl, const std::function<void()>& recolour)
 {
     QTextEdit* view = textView(activeControl);
     if (!view || view->isReadOnly() || !clipboardHoldsText())
         return false;
+    QTextCursor edit(view->document());
+    edit.beginEditBlock();
+    const int start = view->textCursor().selectionStart();
+    const int replaced = view->textCursor().selectionEnd() - start;
     view->insertPlainText(QGuiApplication::clipboard()->text());
+    if (recolour) {
+        // The document tells of the paste only when the edit ends.
+        HighlightTracker::of(*view->document())
+            .contentsChanged(start, replaced, view->textCursor().position() - start);
+        recolour();
+    }
+    edit.endEditBlock();
     return true;
 }
 

@@ -4,6 +4,8 @@
 // states, the pop-up menu of the template view, and copying the whole reply.
 // All clipboard traffic is plain text.
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QObject;
@@ -39,7 +41,10 @@ void copySelection(QWidget* activeControl);
 // The clipboard's text replaces the selection, without formatting; the caret
 // ends behind it. True when something was pasted: the caller then runs the
 // highlighting pass.
-bool pasteClipboard(QWidget* activeControl);
+// `recolour` (if given) runs right after the paste, in the same edit: the view
+// lays the text out once instead of once for the paste and once for the
+// colours, and one undo takes back both.
+bool pasteClipboard(QWidget* activeControl, const std::function<void()>& recolour = {});
 
 // Every line of the reply followed by a line break, on the clipboard. An empty
 // last line is not counted; an empty reply gives an empty text.

@@ -1,6 +1,7 @@
 #include "Highlighting.h"
 
 #include "Colours.h"
+#include "HighlightTracker.h"
 #include "ViewText.h"
 
 #include <QBrush>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace larkpost {
 namespace {
@@ -21,6 +23,10 @@ namespace {
 // Beyond this many characters between the first and the last colour change,
 // laying the text out again lazily beats doing it when the edit block ends.
 constexpr int LazyRelayoutSpan = 64 * 1024;
+
+// A pass over at most this many characters is quick enough to need no pause
+// in painting.
+constexpr int kShortPass = 4 * 1024;
 
 bool isLatinLetter(char16_t c)
 {
@@ -84,7 +90,9 @@ void placeCaret(QTextEdit& view, int position)
 
 // The colour each character of the text should have: 0 for the default text
 // colour, i for the highlight colour of field i. Field by field, so that where
-// two placeholders share a "$" the later field's colour wins.
+// two placeholders share a "$" the later field's colour wins. The text may be
+// a stretch of the template that begins and ends where no placeholder reaches
+// across.
 std::vector<std::uint8_t> colourPlan(QStringView text)
 {
     std::vector<std::uint8_t> plan(static_cast<std::size_t>(text.size()), 0);
@@ -105,20 +113,25 @@ struct ColourRun {
 // The stretches whose colour on screen differs from the plan. Touching only
 // these keeps a refresh of a highlighted template from making the view lay out
 // text whose colour stays. Line breaks carry no visible colour and are skipped.
-std::vector<ColourRun> runsToRecolour(const QTextDocument& document, const std::vector<std::uint8_t>& plan,
-                                      const std::array<QColor, FieldCount + 1>& planColours)
+// `plan` covers `range`.
+std::vector<ColourRun> runsToRecolour(const QTextDocument& document, TextRange range,
+                                      const std::vector<std::uint8_t>& plan, const PlanColours& planColours)
 {
     std::vector<ColourRun> runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.findBlock(range.start); block.isValid() && block.position() < range.end;
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const int begin = std::max(fragment.position(), range.start);
+            const int end = std::min(fragment.position() + fragment.length(), range.end);
+            if (begin >= end)
+                continue;
             const QBrush brush = fragment.charFormat().foreground();
             std::array<bool, FieldCount + 1> shown{};
             for (std::size_t k = 0; k < shown.size(); ++k)
                 shown[k] = brush.style() != Qt::NoBrush && brush.color() == planColours[k];
-            const int end = fragment.position() + fragment.length();
-            for (int position = fragment.position(); position < end; ++position) {
-                const std::uint8_t wanted = plan[static_cast<std::size_t>(position)];
+            for (int position = begin; position < end; ++position) {
+                const std::uint8_t wanted = plan[static_cast<std::size_t>(position - range.start)];
                 if (shown[wanted])
                     continue;
                 if (!runs.empty() && runs.back().end == position && runs.back().colour == wanted)
@@ -165,6 +178,11 @@ std::vector<qsizetype> findPlaceholder(QStringView text, QStringView placeholder
     return starts;
 }
 
+bool placeholderAt(QStringView text, qsizetype at, QStringView placeholder)
+{
+    return at >= 0 && at + placeholder.size() <= text.size() && matchesAt(text, at, placeholder);
+}
+
 int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor colour)
 {
     QTextDocument& document = *view.document();
@@ -179,17 +197,26 @@ int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor col
 
 void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
 {
-    const UpdateBracket bracket(view);
     QTextDocument& document = *view.document();
     const int selectionStart = view.textCursor().selectionStart();
     const int top = view.verticalScrollBar()->value();
 
-    std::array<QColor, FieldCount + 1> planColours;
+    PlanColours planColours;
     planColours[0] = toQColor(colours.defaultText, view.palette());
     for (int index = 1; index <= FieldCount; ++index)
         planColours[static_cast<std::size_t>(index)] = toQColor(colours.field(index), view.palette());
 
-    const std::vector<ColourRun> runs = runsToRecolour(document, colourPlan(plainText(document)), planColours);
+    HighlightTracker& tracker = HighlightTracker::of(document);
+    const TextRange range = tracker.rangeToCheck(planColours);
+    // Painting waits for the end of a pass over much text. Letting it resume
+    // repaints the whole view: more than a pass after a short edit changes.
+    std::optional<UpdateBracket> bracket;
+    if (range.end - range.start > kShortPass)
+        bracket.emplace(view);
+    std::vector<ColourRun> runs;
+    if (!range.isEmpty())
+        runs = runsToRecolour(document, range, colourPlan(textBetween(document, range.start, range.end)),
+                              planColours);
     if (!runs.empty()) {
         const KeepModifiedFlag keepModified(document);
         // Colours move no line. When they change all over a long text, have the
@@ -208,6 +235,7 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
         }
         cursor.endEditBlock();
     }
+    tracker.passDone(planColours);
 
     // The old top line back at the top, scrolled to the left edge as a caret at
     // the start of that line leaves it; then the caret at the old selection's start.

@@ -28,11 +28,15 @@ struct TemplateColours {
 // first six characters are one.
 std::vector<qsizetype> findPlaceholder(QStringView text, QStringView placeholder);
 
+// Whether the placeholder stands at `at` (Latin letters in either case).
+bool placeholderAt(QStringView text, qsizetype at, QStringView placeholder);
+
 // Colours every occurrence of the placeholder in the view; returns how many.
 // The view's caret and scroll position stay where they are.
 int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor colour);
 
-// The highlighting pass over the whole template. Afterwards the same line is at
+// The highlighting pass over the whole template. Only the stretch that changed
+// since the previous pass (see HighlightTracker) is looked at again. Afterwards the same line is at
 // the top of the view, the caret stands at the start of the old selection (the
 // selection itself is gone), the view has the focus, and the modified flag is
 // what it was.

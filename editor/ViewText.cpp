@@ -26,6 +26,16 @@ QString selectedText(const QTextCursor& cursor)
     return withLineFeeds(cursor.selectedText());
 }
 
+QString textBetween(const QTextDocument& document, int start, int end)
+{
+    if (start == 0 && end == document.characterCount() - 1)
+        return plainText(document);   // quicker than a selection over everything
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return selectedText(cursor);
+}
+
 UpdateBracket::UpdateBracket(QWidget& widget)
     : widget_(widget), wasEnabled_(widget.updatesEnabled())
 {

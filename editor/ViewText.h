@@ -18,6 +18,9 @@ QString plainText(const QTextDocument& document);
 // The selected text with "\n" between lines.
 QString selectedText(const QTextCursor& cursor);
 
+// The text from position `start` to `end`, with "\n" between lines.
+QString textBetween(const QTextDocument& document, int start, int end);
+
 // Suspends painting of a widget for the life of the bracket. Brackets nest: only
 // the outermost one lets the widget paint again, once, when it ends.
 class UpdateBracket {

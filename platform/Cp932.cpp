@@ -168,6 +168,26 @@ QString decode(QByteArrayView bytes, LineBreaks lineBreaks)
     return text;
 }
 
+qsizetype completeCharacters(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype complete = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned byte = in[i];
+        if (isLeadByte(byte)) {
+            if (i + 1 == size)
+                break;   // its partner may be the next byte
+            if (t.pair[byte << 8 | in[i + 1]] != 0)
+                ++i;     // as decode() reads it: a pair, or the lead byte alone
+        }
+        if (byte != '\r')
+            complete = i + 1;
+    }
+    return complete;
+}
+
 namespace {
 
 // The first byte the decoder sees of a code.

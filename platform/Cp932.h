@@ -29,6 +29,12 @@ enum class LineBreaks { Keep, ToLineFeed };
 
 QString decode(QByteArrayView bytes, LineBreaks lineBreaks = LineBreaks::Keep);
 
+// The length of the longest start of `bytes` that decode() reads exactly as it
+// reads it within the whole, whatever bytes follow: it ends behind a whole
+// character, not behind a lead byte whose partner may follow, and not behind
+// a CR that an LF may follow.
+qsizetype completeCharacters(QByteArrayView bytes);
+
 // The code page 932 form of the text, or nothing when the text holds a
 // character that the code page cannot represent (or escaped bytes that would not
 // read back as the same text). Never substitutes a character.

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "FileIo.h"
 
+#include <QFileDevice>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -121,6 +122,155 @@ DecodedText decodeTextFile(QByteArrayView bytes)
     if (detected.encoding == TextEncoding::Cp932)
         return {cp932::decode(detected.text, cp932::LineBreaks::ToLineFeed), detected.encoding};
     return {toInternalLineBreaks(utf8ToText(detected.text)), detected.encoding};
+}
+
+namespace {
+
+constexpr qsizetype kReadPiece = 32 * 1024;
+
+// The length of the start of `bytes` that holds no cut UTF-8 sequence at its
+// end (the rest may be completed by the next bytes).
+qsizetype completeUtf8Prefix(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;   // a continuation byte: its lead is further back
+        const int length = byte < 0x80 ? 1 : (byte >= 0xF0 ? 4 : (byte >= 0xE0 ? 3 : (byte >= 0xC0 ? 2 : 1)));
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+// The start of `bytes` that decodes on its own as within the whole: behind
+// the last line feed, or, in a line longer than the bytes, behind the last
+// whole character that is no CR.
+qsizetype wholeCharactersPrefix(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype lineFeed = bytes.lastIndexOf('\n');
+    if (lineFeed >= 0)
+        return lineFeed + 1;
+    if (encoding == TextEncoding::Cp932)
+        return cp932::completeCharacters(bytes);
+    qsizetype complete = completeUtf8Prefix(bytes);
+    if (complete > 0 && bytes[complete - 1] == '\r')
+        --complete;
+    return complete;
+}
+
+// Reads the bytes that decide the encoding, as detectEncoding decides it for
+// the whole: UTF-8 only when everything is valid UTF-8. Stops at the first
+// byte that is not. `held` receives what was read when the input cannot go
+// back to its start.
+struct StreamDetection {
+    TextEncoding encoding = TextEncoding::Cp932;
+    bool ok = true;
+};
+
+StreamDetection detectStreamEncoding(QFileDevice& input, QByteArray& held, QString* error)
+{
+    const bool rewinds = !input.isSequential();
+    QByteArray pending;   // a sequence cut at the end of a read
+    bool valid = true;
+    bool nonAscii = false;
+    bool bom = false;
+    bool first = true;
+    for (;;) {
+        const QByteArray bytes = input.read(kReadPiece);
+        if (bytes.isEmpty()) {
+            if (input.error() == QFileDevice::NoError)
+                break;
+            *error = input.errorString();
+            return {TextEncoding::Cp932, false};
+        }
+        if (!rewinds)
+            held += bytes;
+        pending += bytes;
+        QByteArrayView view(pending);
+        if (first && view.size() >= Utf8BomSize) {
+            first = false;
+            bom = view.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize));
+            if (bom)
+                view = view.sliced(Utf8BomSize);
+        }
+        const qsizetype complete = first ? 0 : completeUtf8Prefix(view);
+        const QByteArrayView checked = view.first(complete);
+        nonAscii = nonAscii || !isAscii(checked);
+        if (!checked.isValidUtf8()) {
+            valid = false;
+            break;
+        }
+        pending = view.sliced(complete).toByteArray();
+    }
+    if (valid && !pending.isEmpty()) {
+        QByteArrayView rest(pending);
+        if (first && rest.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize))) {
+            bom = true;
+            rest = rest.sliced(Utf8BomSize);
+        }
+        nonAscii = nonAscii || !isAscii(rest);
+        valid = rest.isValidUtf8();
+    }
+    if (rewinds && !input.seek(0)) {
+        *error = input.errorString();
+        return {TextEncoding::Cp932, false};
+    }
+    if (valid && bom)
+        return {TextEncoding::Utf8WithBom, true};
+    if (valid && nonAscii)
+        return {TextEncoding::Utf8, true};
+    return {TextEncoding::Cp932, true};
+}
+
+} // namespace
+
+bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed, QString* error)
+{
+    QByteArray held;
+    const StreamDetection detection = detectStreamEncoding(input, held, error);
+    if (!detection.ok)
+        return false;
+
+    QByteArray carried;
+    bool atStart = true;
+    const auto decodeBytes = [&](QByteArrayView bytes) {
+        if (atStart && detection.encoding == TextEncoding::Utf8WithBom)
+            bytes = bytes.sliced(Utf8BomSize);
+        atStart = false;
+        const QString text = detection.encoding == TextEncoding::Cp932
+                                 ? cp932::decode(bytes, cp932::LineBreaks::ToLineFeed)
+                                 : toInternalLineBreaks(utf8ToText(bytes));
+        if (!text.isEmpty())
+            feed(text);
+    };
+    // Whole lines (or at least whole characters) go on; the rest waits for
+    // the next bytes. The byte order mark is never cut: no piece ends inside it.
+    const auto take = [&](QByteArrayView bytes) {
+        carried += bytes;
+        const qsizetype whole = wholeCharactersPrefix(carried, detection.encoding);
+        if (whole == 0)
+            return;
+        decodeBytes(QByteArrayView(carried).first(whole));
+        carried.remove(0, whole);
+    };
+
+    for (qsizetype at = 0; at < held.size(); at += kReadPiece)
+        take(QByteArrayView(held).sliced(at, std::min(kReadPiece, held.size() - at)));
+    held = QByteArray();
+    for (;;) {
+        const QByteArray bytes = input.read(kReadPiece);
+        if (bytes.isEmpty()) {
+            if (input.error() == QFileDevice::NoError)
+                break;
+            *error = input.errorString();
+            return false;
+        }
+        take(bytes);
+    }
+    if (!carried.isEmpty() || atStart)
+        decodeBytes(carried);
+    return true;
 }
 
 TextReadResult readTextFile(const QString& path)

@@ -16,6 +16,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <functional>
+
+class QFileDevice;
 
 namespace larkpost {
 
@@ -57,6 +60,16 @@ DecodedText decodeTextFile(QByteArrayView bytes);
 // Each line of the text followed by CR LF; a text ending in "\n" gets no extra
 // empty line, and an empty text gives nothing.
 QString toFileLineBreaks(QStringView text);
+
+// A template file's text handed to `feed` in pieces as `input` (open for
+// reading: a file or standard input) is read, decoded and with "\n" line breaks
+// exactly as decodeTextFile gives the whole, for files too large to hold.
+// Pieces end at line ends where the lines allow it and never inside a
+// character or a CR LF. The encoding is decided first: a file is read twice
+// when it is UTF-8; standard input is held until the encoding is known (at its
+// first byte that is not UTF-8, at its end for UTF-8). False, with the reason in
+// *error, when reading fails; what was fed by then stays fed.
+bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed, QString* error);
 
 struct TextReadResult {
     bool ok = false;

@@ -15,5 +15,6 @@ larkpost_add_test(NAME platform_core_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/tests/Cp932Test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/TextFileTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/TextPiecesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/FilePathTest.cpp
     LIBS larkpost_platform_core)

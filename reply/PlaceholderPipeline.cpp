@@ -11,6 +11,14 @@ constexpr qsizetype kChunk = 16 * 1024;
 
 } // namespace
 
+bool startsWithAt(QStringView text, qsizetype at, QStringView wanted)
+{
+    // A plain comparison of a few characters: the general string comparison
+    // costs a call and its set-up per candidate, and candidates are many.
+    return text.size() - at >= wanted.size() &&
+           std::equal(wanted.begin(), wanted.end(), text.begin() + at);
+}
+
 PlaceholderStage::PlaceholderStage(const QString& placeholderText, const QString& value)
     : placeholder_(placeholderText), value_(value)
 {
@@ -26,7 +34,7 @@ qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
     const qsizetype last = text.size() - placeholder_.size();
     for (from = text.indexOf(placeholder_.front(), from); from >= 0 && from <= last;
          from = text.indexOf(placeholder_.front(), from + 1)) {
-        if (text.sliced(from, placeholder_.size()) == placeholder_)
+        if (startsWithAt(text, from, placeholder_))
             return from;
     }
     return -1;

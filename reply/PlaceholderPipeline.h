@@ -12,6 +12,9 @@
 
 namespace larkpost {
 
+// Whether `wanted` stands in `text` at `at`, character for character.
+bool startsWithAt(QStringView text, qsizetype at, QStringView wanted);
+
 // One field's replacement over a stream of pieces. The last few characters of
 // what it has seen are held back until it knows they do not start a
 // placeholder that the next piece completes.

@@ -2,10 +2,14 @@
 
 #include "Amount.h"
 #include "DateStage.h"
+#include "HeldText.h"
 #include "PlaceholderPipeline.h"
 #include "TMathsParser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <optional>
 
 namespace larkpost {
@@ -24,16 +28,31 @@ public:
         : pipeline_([this](QStringView piece) { text_.append(piece); })
     {
         for (int index = 1; index <= FieldCount; ++index) {
-            if (!valueOf(values, index).isEmpty())
+            if (!valueOf(values, index).isEmpty()) {
                 pipeline_.addStage(placeholder(index), valueOf(values, index));
+                placeholders_.push_back(placeholder(index));
+            }
         }
     }
     SubstituteFields(const SubstituteFields&) = delete;
     SubstituteFields& operator=(const SubstituteFields&) = delete;
 
+    // Whether any field goes into the text. Where no field's placeholder stands
+    // in it, none can come in with another field's value either.
+    // Placeholders begin with "$": only there is anything compared.
+    bool changes(QStringView text) const
+    {
+        for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at + 1)) {
+            if (std::any_of(placeholders_.begin(), placeholders_.end(),
+                            [text, at](const QString& wanted) { return startsWithAt(text, at, wanted); }))
+                return true;
+        }
+        return false;
+    }
+
     QString operator()(QStringView text)
     {
-        if (pipeline_.isEmpty() || !text.contains(u'$'))
+        if (!changes(text))
             return text.toString();
         text_ = QString();
         text_.reserve(text.size());
@@ -45,28 +64,46 @@ public:
 private:
     QString text_;
     PlaceholderPipeline pipeline_;
+    std::vector<QString> placeholders_;
 };
+
+// The expression as the evaluator takes it: UTF-8, and only the comma goes,
+// whatever the locale groups digits with (the reformatted amounts that come in
+// with the fields carry it). `out` is reused from span to span.
+void toEvaluatorText(QStringView expression, std::string& out)
+{
+    out.clear();
+    for (const QChar c : expression) {
+        if (c.unicode() >= 0x80) {
+            QString text = expression.toString();
+            text.remove(u',');
+            out = text.toStdString();
+            return;
+        }
+        if (c != u',')
+            out += static_cast<char>(c.unicode());
+    }
+}
 
 // A span's value as the reply shows it, or nothing when any step fails: the
 // evaluator rejects the text or cannot compute it, or the result does not fit
 // a signed 64-bit whole number.
 std::optional<QString> computeSpan(QStringView span, SubstituteFields& substitute,
-                                   TMathsParser& parser, const QLocale& locale)
+                                   TMathsParser& parser, const QLocale& locale, std::string& evaluatorText)
 {
-    QString expression = substitute(span);
-    // Only the comma goes, whatever the locale groups digits with: the
-    // reformatted amounts that come in with the fields carry it.
-    expression.remove(u',');
-    try {
-        parser.SetExpression(expression.toStdString());
-        const double value = parser.Value();
-        constexpr double kLimit = 9223372036854775808.0;   // 2^63
-        if (!(std::fabs(value) < kLimit))
-            return std::nullopt;   // too large, or not a number
-        return FormatAmount(static_cast<std::int64_t>(value), locale);   // truncates toward zero
-    } catch (const std::exception&) {
+    if (substitute.changes(span))
+        toEvaluatorText(substitute(span), evaluatorText);
+    else
+        toEvaluatorText(span, evaluatorText);
+    // Asked without exceptions: a template of many failing spans would spend
+    // most of its time unwinding one per span.
+    if (!parser.TrySetExpression(evaluatorText))
         return std::nullopt;
-    }
+    const std::optional<double> value = parser.TryValue();
+    constexpr double kLimit = 9223372036854775808.0;   // 2^63
+    if (!value || !(std::fabs(*value) < kLimit))
+        return std::nullopt;   // fails, too large, or not a number
+    return FormatAmount(static_cast<std::int64_t>(*value), locale);   // truncates toward zero
 }
 
 // What the bracket pass leaves besides the reply.
@@ -77,50 +114,124 @@ struct BracketPassResult {
 };
 
 // The bracket pass: every span from "[" to the next "]" that computes is
-// replaced by its whole-number result. The reply it builds goes to `sink`
-// piece by piece. The reply is read once, left to right. A computed number
-// holds no "[", so searching on from one character into it is searching on
-// behind the span, exactly as after a failure.
-template <class Sink>
-BracketPassResult EvaluateBrackets(QStringView reply, const FieldTexts& values, TMathsParser& parser,
-                                   const QLocale& locale, Sink&& sink)
-{
-    BracketPassResult result;
-    SubstituteFields substitution(values);
-    qsizetype written = 0;
-    auto write = [&](QStringView piece) {
-        sink(piece);
-        written += piece.size();
-    };
+// replaced by its whole-number result. The template comes in pieces cut
+// anywhere, the reply goes to `sink` piece by piece, and both are read once,
+// left to right: only the text behind a "[" whose "]" has not come yet is
+// held. A computed number holds no "[", so searching on from one character
+// into it is searching on behind the span, exactly as after a failure.
+class BracketPass {
+public:
+    BracketPass(const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
+                std::function<void(QStringView)> sink)
+        : substitution_(values), parser_(parser), locale_(locale), sink_(std::move(sink))
+    {
+    }
 
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = reply.indexOf(u'[', from);
-        if (open < 0) {
-            result.selectionStart = 0;
-            result.selectionLength = 0;
-            break;
+    void feed(QStringView piece)
+    {
+        if (piece.isEmpty())
+            return;
+        endsWithLineBreak_ = piece.back() == u'\n';
+        empty_ = false;
+        if (!held_.isEmpty()) {
+            const qsizetype close = piece.indexOf(u']');
+            if (close < 0) {
+                held_.append(piece);
+                return;
+            }
+            held_.append(piece.first(close + 1));
+            writeSpan(held_.take());
+            piece = piece.sliced(close + 1);
         }
-        const qsizetype close = reply.indexOf(u']', open);
-        if (close < 0)
-            break;   // a "[" without "]" ends the pass; the caret stays where it was
-        result.foundSpan = true;
-        write(reply.sliced(from, open - from));
-        const QStringView span = reply.sliced(open, close - open + 1);
-        if (const std::optional<QString> number = computeSpan(span, substitution, parser, locale)) {
-            write(*number);
-            result.selectionStart = written;   // the caret behind the inserted number
-            result.selectionLength = 0;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype open = piece.indexOf(u'[', from);
+            if (open < 0)
+                break;
+            const qsizetype close = piece.indexOf(u']', open);
+            if (close < 0) {
+                write(piece.sliced(from, open - from));
+                held_.append(piece.sliced(open));   // until its "]" comes, or the template ends
+                flush();
+                return;
+            }
+            write(piece.sliced(from, open - from));
+            writeSpan(piece.sliced(open, close - open + 1));
+            from = close + 1;
+        }
+        write(piece.sliced(from));
+        flush();
+    }
+
+    // The template's last line ends with "\n" too. A "[" still without "]"
+    // ended the pass: it and what follows stay as they are, and so does the
+    // selection; otherwise the caret goes to the start.
+    BracketPassResult finish()
+    {
+        if (!empty_ && !endsWithLineBreak_)
+            feed(u"\n");
+        if (held_.isEmpty()) {
+            result_.selectionStart = 0;
+            result_.selectionLength = 0;
         } else {
-            result.selectionStart = written;   // the span stays selected
-            result.selectionLength = span.size();
+            held_.drainTo([this](QStringView piece) { write(piece); });
+        }
+        flush();
+        return result_;
+    }
+
+private:
+    // Short pieces (the text between many short spans) are gathered, so that
+    // the placeholder pass takes the reply in pieces of some size.
+    void write(QStringView piece)
+    {
+        written_ += piece.size();
+        if (piece.size() >= kGathered) {
+            flush();
+            sink_(piece);
+            return;
+        }
+        gathered_.append(piece);
+        if (gathered_.size() >= kGathered)
+            flush();
+    }
+
+    void flush()
+    {
+        if (gathered_.isEmpty())
+            return;
+        sink_(gathered_);
+        gathered_.resize(0);   // keeps its capacity
+    }
+
+    static constexpr qsizetype kGathered = 8 * 1024;
+
+    void writeSpan(QStringView span)
+    {
+        result_.foundSpan = true;
+        if (const std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_, evaluatorText_)) {
+            write(*number);
+            result_.selectionStart = written_;   // the caret behind the inserted number
+            result_.selectionLength = 0;
+        } else {
+            result_.selectionStart = written_;   // the span stays selected
+            result_.selectionLength = span.size();
             write(span);
         }
-        from = close + 1;
     }
-    write(reply.sliced(from));
-    return result;
-}
+
+    SubstituteFields substitution_;
+    std::string evaluatorText_;
+    QString gathered_;
+    TMathsParser& parser_;
+    const QLocale& locale_;
+    std::function<void(QStringView)> sink_;
+    BracketPassResult result_;
+    qsizetype written_ = 0;
+    HeldText held_;        // from a "[" whose "]" has not come yet
+    bool empty_ = true;    // no template text so far
+    bool endsWithLineBreak_ = false;
+};
 
 } // namespace
 
@@ -149,6 +260,14 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
                             TMathsParser& parser, const QLocale& locale,
                             const std::function<void(QStringView)>& sink, const ReplyDates& dates)
 {
+    return renderReplyFrom([&templateText](const TemplateFeed& feed) { feed(templateText); }, values, parser,
+                           locale, sink, dates);
+}
+
+RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& produceTemplate,
+                              const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
+                              const std::function<void(QStringView)>& sink, const ReplyDates& dates)
+{
     // The dates come last, behind the fields, when there is a day to count from.
     DateStage dateStage(dates, sink);
     const bool withDates = dates.today.isValid();
@@ -164,9 +283,9 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
             placeholders.addStage(placeholderText, value);
     }
 
-    const BracketPassResult brackets =
-        EvaluateBrackets(templateLines(templateText), values, parser, locale,
-                         [&placeholders](QStringView piece) { placeholders.feed(piece); });
+    BracketPass bracketPass(values, parser, locale, [&placeholders](QStringView piece) { placeholders.feed(piece); });
+    produceTemplate([&bracketPass](QStringView piece) { bracketPass.feed(piece); });
+    const BracketPassResult brackets = bracketPass.finish();
     placeholders.finish();
     if (withDates)
         dateStage.finish();

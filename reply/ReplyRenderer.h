@@ -44,6 +44,15 @@ RenderEffects renderReplyTo(const QString& templateText, const FieldTexts& value
                             TMathsParser& parser, const QLocale& locale,
                             const std::function<void(QStringView)>& sink, const ReplyDates& dates = {});
 
+// The same for a template that arrives in pieces: `produceTemplate` hands the
+// template's text (with "\n" line breaks) to the feed it is given, in order,
+// cut anywhere. Only the text behind a "[" whose "]" has not come yet is held,
+// so a large template is rendered in little memory.
+using TemplateFeed = std::function<void(QStringView)>;
+RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& produceTemplate,
+                              const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
+                              const std::function<void(QStringView)>& sink, const ReplyDates& dates = {});
+
 // The template's lines, each followed by "\n": an empty template stays empty,
 // a last line without a line break gains one.
 QString templateLines(const QString& templateText);

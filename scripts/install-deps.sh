@@ -14,6 +14,11 @@ packages=(
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
+# What the scripts under bench/ use: Xvfb and X tools for the start-up, GNU
+# time for peak memory.
+if [ "${LARKPOST_WITH_BENCH:-0}" = 1 ]; then
+    packages+=(xvfb xauth xdotool x11-utils time)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -143,6 +143,22 @@ TEST_F(EditCommandsTest, PasteIsPlainTextAndHighlightsTheWholeTemplate)
     EXPECT_FALSE(view.textCursor().charFormat().font().bold());
 }
 
+TEST_F(EditCommandsTest, APasteThatCutsAPlaceholderRecoloursItsRestAndUndoesInOneStep)
+{
+    window.HighlightTemplate();
+    ASSERT_EQ(colourMap(view, window.colours), QStringLiteral("....111111...."));
+    clipboard().setText(QStringLiteral("X"));
+    selectRange(view, 7, 8);   // the "0" of "$cw01$"
+
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("one $cwX1$ two"));
+    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral(".............."));
+    view.document()->undo();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("one $cw01$ two"));
+    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("....111111...."));
+}
+
 TEST_F(EditCommandsTest, CommandsActOnlyOnATextView)
 {
     clipboard().setText(QStringLiteral("kept"));

@@ -136,8 +136,7 @@ void EditorWindow::CopyBtnClick() { copySelection(focusWidget()); }
 
 void EditorWindow::PasteBtnClick()
 {
-    if (pasteClipboard(focusWidget()))
-        HighlightTemplate();
+    pasteClipboard(focusWidget(), [this] { HighlightTemplate(); });
 }
 
 void EditorWindow::PopupMenu1Popup()
