@@ -125,6 +125,8 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
 
     auto* title = new QLabel(defaultTitle(index), panel);
     title->setObjectName(QStringLiteral("Label%1").arg(index));
+    // Titles come from the user and the settings file: shown as they stand.
+    title->setTextFormat(Qt::PlainText);
     title->move(16, 8 + rowTop);
     title->adjustSize();
     c.titleLabels[slot] = title;
@@ -140,6 +142,9 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     field->setEditable(true);
     // Enter must not add the text to the field's list of saved strings.
     field->setInsertPolicy(QComboBox::NoInsert);
+    // A value is what the user types or picks from the list: no completion
+    // may turn "120" into a saved "1200".
+    field->setCompleter(nullptr);
     field->setGeometry(16, 24 + rowTop, 201, 20);
     field->setInputMethodHints(inputMethodHintsOf(index));
     field->lineEdit()->setInputMethodHints(inputMethodHintsOf(index));
@@ -165,8 +170,9 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     row->setSpacing(0);
 
     c.Panel1 = makePanel(c.TabSheet1, "Panel1");
+    // No minimum height: a window lower than the ten rows cuts them off, so
+    // that a stored height is applied as it is.
     c.Panel1->setFixedWidth(Panel1Width);
-    c.Panel1->setMinimumHeight(24 + RowHeight * (FieldCount - 1) + 22 + 8);
     for (int index = 1; index <= FieldCount; ++index)
         buildFieldRow(c.Panel1, c, index);
 
@@ -236,7 +242,11 @@ LarkpostControls buildLarkpostControls(QWidget& window)
     window.resize(691, 469);
 
     c.PageControl1 = named(new QTabWidget(&window), "PageControl1");
-    stackLayout(&window)->addWidget(c.PageControl1);
+    QVBoxLayout* windowLayout = stackLayout(&window);
+    // The window takes any size the user or the settings file gives it; the
+    // controls inside make no minimum of the window.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    windowLayout->addWidget(c.PageControl1);
     c.TabSheet1 = named(new QWidget, "TabSheet1");
     c.TabSheet2 = named(new QWidget, "TabSheet2");
     c.PageControl1->addTab(c.TabSheet1, QStringLiteral("編集シート"));
