@@ -3,12 +3,14 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -58,14 +60,39 @@ QTextEdit* makeTextView(QWidget* parent, const char* name)
     return view;
 }
 
+// Toolbars as designed: the buttons touch, from the panel's indent on. The
+// desktop's style would put a margin and a spacing of its own around them.
+class FlushToolBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarItemMargin:
+        case PM_ToolBarItemSpacing:
+        case PM_ToolBarFrameWidth:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// The toolbar fills its panel, `indent` pixels from the panel's left edge.
 QToolBar* makeToolBar(QWidget* panel, const char* name, int indent)
 {
     auto* bar = named(new QToolBar(panel), name);
+    auto* style = new FlushToolBarStyle(QApplication::style()->name());
+    style->setParent(bar);
+    bar->setStyle(style);
     bar->setMovable(false);
     bar->setIconSize(ImageSize);
     bar->setFixedHeight(ToolPanelHeight);
-    bar->setContentsMargins(indent, 0, 0, 0);
     bar->setFocusPolicy(Qt::NoFocus);
+    QVBoxLayout* layout = stackLayout(panel);
+    layout->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(bar);
     return bar;
 }
 
@@ -184,7 +211,6 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     c.Panel3 = makePanel(c.Panel2, "Panel3");
     c.Panel3->setFixedHeight(ToolPanelHeight);
     c.ToolBar1 = makeToolBar(c.Panel3, "ToolBar1", 2);
-    stackLayout(c.Panel3)->addWidget(c.ToolBar1);
     c.RichEdit1 = makeTextView(c.Panel2, "RichEdit1");
     column->addWidget(c.Panel3);
     column->addWidget(c.RichEdit1, 1);
@@ -217,7 +243,6 @@ void buildResultPage(LarkpostControls& c)
     c.Panel4 = makePanel(c.TabSheet2, "Panel4");
     c.Panel4->setFixedHeight(ToolPanelHeight);
     c.ToolBar2 = makeToolBar(c.Panel4, "ToolBar2", 6);
-    stackLayout(c.Panel4)->addWidget(c.ToolBar2);
     c.Panel5 = makePanel(c.TabSheet2, "Panel5");
     column->addWidget(c.Panel4);
     column->addWidget(c.Panel5, 1);
