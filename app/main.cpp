@@ -11,8 +11,7 @@
 int main(int argc, char** argv)
 {
     LarkpostApplication application(argc, argv);
-    QApplication::setApplicationName(applicationTitle());
-    QApplication::setApplicationDisplayName(applicationTitle());
+    prepareApplication(application);
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
     larkpost::initResources();
     QApplication::setWindowIcon(larkpost::programIcon());

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     libmuparser-dev
     fonts-ipafont-gothic
+    qt6-translations-l10n
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)
