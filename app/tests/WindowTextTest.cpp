@@ -76,6 +76,25 @@ TEST_P(WindowTextTest, TheReplyIsWhatLarkpostRenderWritesForTheSavedTemplate)
     EXPECT_FALSE(bytes.contains("\xE2\x80\xA8")) << "no line separator in the file";
 }
 
+TEST_P(WindowTextTest, TheReplyOfAnOpenedFileIsWhatLarkpostRenderWrites)
+{
+    const QChar c(GetParam().character);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" + (QStringLiteral("a") + c + QStringLiteral("$cw01$") + c + QStringLiteral("[$cw03$*2]") + c).toUtf8());
+    }
+    typeInto(1, QStringLiteral("名前"));
+    typeInto(3, QStringLiteral("1000"));
+    platform.scriptOpenFileName(path);
+    QTest::mouseClick(ui().OpenBtn, Qt::LeftButton);
+    clickTab(1);
+    EXPECT_EQ(reply(), renderedByCommand(path, larkpost::readFieldTexts(*window)));
+    EXPECT_TRUE(reply().contains(QStringLiteral("2,000")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, WindowTextTest,
                          ::testing::Values(CharacterCase{"NoBreakSpace", u'\u00A0', false},
                                            CharacterCase{"LineSeparator", u'\u2028', true},
