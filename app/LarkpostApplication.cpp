@@ -1,12 +1,32 @@
 #include "LarkpostApplication.h"
 
 #include "Platform.h"
+#include "Resources.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <exception>
 
 QString desktopEntryId()
 {
     return QStringLiteral(LARKPOST_APP_ID);
+}
+
+void prepareApplication(QApplication& application)
+{
+    QApplication::setApplicationName(applicationTitle());
+    QApplication::setFont(larkpost::programFont());
+
+    const QString qtTexts = QStringLiteral("qtbase_ja");
+    if (application.findChild<QTranslator*>(qtTexts))
+        return;
+    auto* translator = new QTranslator(&application);
+    translator->setObjectName(qtTexts);
+    if (translator->load(qtTexts, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 LarkpostApplication::LarkpostApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -19,6 +19,15 @@ inline QString applicationTitle()
 // metadata, and the window's app id (QGuiApplication::setDesktopFileName).
 QString desktopEntryId();
 
+// Titles the application and gives every window of the program its look and
+// language: the program's font (menus, message boxes and file dialogs too, as
+// they inherit no font from the main window) and Qt's own texts (the buttons
+// of message boxes, the file dialogs, the fields' context menus) in Japanese,
+// from Debian's qt6-translations-l10n; without them Qt's English texts stay.
+// No application display name is set: the desktop would add it to every
+// window's caption ("編集シートオプション — Larkpost").
+void prepareApplication(QApplication& application);
+
 class LarkpostApplication : public QApplication {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "PlaceholderInsertion.h"
 #include "TemplateFiles.h"
 #include "TemplateViewKeys.h"
+#include "TypingColour.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ void TLarkpostFrm::connectTemplateEditor()
     attachPopupMenu(*ui.RichEdit1, *ui.PopupMenu1);
     auto* keys = new TemplateViewKeys(*this, *ui.RichEdit1, *ui.PopupMenu1);
     connect(keys, &TemplateViewKeys::keyDown, this, [this](int key) { FormKeyDown(key); });
+    new DefaultTypingColour(*ui.RichEdit1, state_.defaultTextColour);
     templateFiles_ = std::make_unique<TemplateFiles>(platform_, this, *ui.RichEdit1, state_.templateFileName,
                                                      state_.lastOpenPath, [this] { HighlightTemplate(); });
 }

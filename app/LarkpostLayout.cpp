@@ -3,12 +3,14 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -58,14 +60,39 @@ QTextEdit* makeTextView(QWidget* parent, const char* name)
     return view;
 }
 
+// Toolbars as designed: the buttons touch, from the panel's indent on. The
+// desktop's style would put a margin and a spacing of its own around them.
+class FlushToolBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarItemMargin:
+        case PM_ToolBarItemSpacing:
+        case PM_ToolBarFrameWidth:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// The toolbar fills its panel, `indent` pixels from the panel's left edge.
 QToolBar* makeToolBar(QWidget* panel, const char* name, int indent)
 {
     auto* bar = named(new QToolBar(panel), name);
+    auto* style = new FlushToolBarStyle(QApplication::style()->name());
+    style->setParent(bar);
+    bar->setStyle(style);
     bar->setMovable(false);
     bar->setIconSize(ImageSize);
     bar->setFixedHeight(ToolPanelHeight);
-    bar->setContentsMargins(indent, 0, 0, 0);
     bar->setFocusPolicy(Qt::NoFocus);
+    QVBoxLayout* layout = stackLayout(panel);
+    layout->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(bar);
     return bar;
 }
 
@@ -150,6 +177,8 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
 
     auto* title = new QLabel(defaultTitle(index), panel);
     title->setObjectName(QStringLiteral("Label%1").arg(index));
+    // Titles come from the user and the settings file: shown as they stand.
+    title->setTextFormat(Qt::PlainText);
     title->move(16, 8 + rowTop);
     title->adjustSize();
     c.titleLabels[slot] = title;
@@ -165,6 +194,9 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     field->setEditable(true);
     // Enter must not add the text to the field's list of saved strings.
     field->setInsertPolicy(QComboBox::NoInsert);
+    // A value is what the user types or picks from the list: no completion
+    // may turn "120" into a saved "1200".
+    field->setCompleter(nullptr);
     field->setGeometry(16, 24 + rowTop, 201, 20);
     field->setInputMethodHints(inputMethodHintsOf(index));
     field->lineEdit()->setInputMethodHints(inputMethodHintsOf(index));
@@ -190,8 +222,9 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     row->setSpacing(0);
 
     c.Panel1 = makePanel(c.TabSheet1, "Panel1");
+    // No minimum height: a window lower than the ten rows cuts them off, so
+    // that a stored height is applied as it is.
     c.Panel1->setFixedWidth(Panel1Width);
-    c.Panel1->setMinimumHeight(24 + RowHeight * (FieldCount - 1) + 22 + 8);
     for (int index = 1; index <= FieldCount; ++index)
         buildFieldRow(c.Panel1, c, index);
 
@@ -203,7 +236,6 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     c.Panel3 = makePanel(c.Panel2, "Panel3");
     c.Panel3->setFixedHeight(ToolPanelHeight);
     c.ToolBar1 = makeToolBar(c.Panel3, "ToolBar1", 2);
-    stackLayout(c.Panel3)->addWidget(c.ToolBar1);
     c.RichEdit1 = makeTextView(c.Panel2, "RichEdit1");
     column->addWidget(c.Panel3);
     column->addWidget(c.RichEdit1, 1);
@@ -237,7 +269,6 @@ void buildResultPage(LarkpostControls& c)
     c.Panel4 = makePanel(c.TabSheet2, "Panel4");
     c.Panel4->setFixedHeight(ToolPanelHeight);
     c.ToolBar2 = makeToolBar(c.Panel4, "ToolBar2", 6);
-    stackLayout(c.Panel4)->addWidget(c.ToolBar2);
     c.Panel5 = makePanel(c.TabSheet2, "Panel5");
     column->addWidget(c.Panel4);
     column->addWidget(c.Panel5, 1);
@@ -262,7 +293,11 @@ LarkpostControls buildLarkpostControls(QWidget& window)
     window.resize(691, 469);
 
     c.PageControl1 = named(new QTabWidget(&window), "PageControl1");
-    stackLayout(&window)->addWidget(c.PageControl1);
+    QVBoxLayout* windowLayout = stackLayout(&window);
+    // The window takes any size the user or the settings file gives it; the
+    // controls inside make no minimum of the window.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    windowLayout->addWidget(c.PageControl1);
     c.TabSheet1 = named(new QWidget, "TabSheet1");
     c.TabSheet2 = named(new QWidget, "TabSheet2");
     c.PageControl1->addTab(c.TabSheet1, QStringLiteral("編集シート"));

@@ -7,6 +7,7 @@
 #include "ReplyRenderer.h"
 #include "ReplySheetControls.h"
 #include "TemplateFiles.h"
+#include "ViewText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,8 +202,8 @@ void TLarkpostFrm::PageControl1Change()
     // it moves the focus out of a field there: that field's leave handling
     // has run, and the reply uses the amounts as reformatted.
     const RenderingGuard guard(*this);
-    const RenderResult result = renderReply(ui.RichEdit1->toPlainText(), readFieldTexts(*this), MathsParser1, QLocale(),
-                                            ReplyDates{clock_(), dateSettings_});
+    const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), readFieldTexts(*this), MathsParser1,
+                                            QLocale(), ReplyDates{clock_(), dateSettings_});
     ui.RichEdit2->setPlainText(result.reply);
     if (result.focusResultView)
         ui.RichEdit2->setFocus();

@@ -19,6 +19,9 @@ void MainWindowBounds::apply(int windowState, const WindowPlacement& placement)
         // The position of the restored window is left to the window manager.
         window_.resize(innerSize(DesignSize));
         window_.setWindowState(windowState == WindowStateMaximised ? Qt::WindowMaximized : Qt::WindowMinimized);
+        // Without a frame yet, the design size stood for the inner size: the
+        // first time the window is normal with a frame, it gets its outer size.
+        restoreSizePending_ = frame_.isNull();
         return;
     }
     window_.setWindowState(Qt::WindowNoState);
@@ -55,6 +58,7 @@ bool MainWindowBounds::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Expose:
+    case QEvent::WindowStateChange:
         noteFrame();
         break;
     case QEvent::WindowActivate:
@@ -87,6 +91,10 @@ void MainWindowBounds::noteFrame()
         // the one on the screen, and a resize alone would move it there.
         const QPoint inner(placement.left + frame_.left(), placement.top + frame_.top());
         window_.setGeometry(QRect(inner, innerSize(QSize(placement.width, placement.height))));
+    }
+    if (restoreSizePending_ && !frame_.isNull() && window_.windowState() == Qt::WindowNoState) {
+        restoreSizePending_ = false;
+        window_.resize(innerSize(DesignSize));
     }
 }
 

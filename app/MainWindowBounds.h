@@ -5,7 +5,9 @@
 // frame. On X11 the frame is known only once the window manager has framed the
 // mapped window: until then the stored outer size stands for the inner one,
 // and the placement is applied again as soon as the frame shows up (once the
-// window has been activated, the correction is given up). The last frame seen
+// window has been activated, the correction is given up). A window that
+// starts maximised or minimised gets the same correction of its design size
+// the first time it is normal with a frame. The last frame seen
 // is kept for the end of the run, when the window is hidden and has none.
 
 #include "Settings.h"
@@ -52,6 +54,7 @@ private:
     QPointer<QWindow> watchedWindow_;
     QMargins frame_;
     std::optional<WindowPlacement> pendingPlacement_;
+    bool restoreSizePending_ = false;   // started maximised or minimised before the frame was known
 };
 
 } // namespace larkpost

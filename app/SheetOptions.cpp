@@ -39,8 +39,10 @@ void applyFieldOptions(QWidget& window, const FieldOptions& options)
 void setFieldTitles(QWidget& window, const FieldTitles& titles)
 {
     for (int index = 1; index <= FieldCount; ++index)
-        if (QLabel* label = findTitleLabel(window, index))
+        if (QLabel* label = findTitleLabel(window, index)) {
             label->setText(titles[slot(index)]);
+            label->adjustSize();   // the label has no layout to fit it to a new title
+        }
 }
 
 void appendSavedStrings(QWidget& window, const SavedStrings& strings)

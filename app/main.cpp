@@ -37,8 +37,7 @@ int main(int argc, char** argv)
         return *exitCode;
 
     LarkpostApplication application(argc, argv);
-    QApplication::setApplicationName(applicationTitle());
-    QApplication::setApplicationDisplayName(applicationTitle());
+    prepareApplication(application);
     QApplication::setApplicationVersion(QStringLiteral(LARKPOST_VERSION));
     // The desktop entry's name: the window's app id under Wayland, and how the
     // desktop ties the window to the menu entry and its icon.

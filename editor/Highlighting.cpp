@@ -237,11 +237,13 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     }
     tracker.passDone(planColours);
 
-    // The old top line back at the top, scrolled to the left edge as a caret at
-    // the start of that line leaves it; then the caret at the old selection's start.
+    // The caret at the old selection's start; then the old top line back at
+    // the top, scrolled to the left edge as a caret at the start of that line
+    // leaves it. Placing the caret scrolls it into view, so the scrolling
+    // comes last: a caret above or below the visible part stays there.
+    placeCaret(view, selectionStart);
     view.horizontalScrollBar()->setValue(0);
     view.verticalScrollBar()->setValue(top);
-    placeCaret(view, selectionStart);
     // A caret placed where it already stood raises no selection change, and a
     // fresh cursor types in the colour of the text before it: apply the rule here.
     applyTypingColour(view, colours.defaultText);

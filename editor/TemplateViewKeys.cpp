@@ -3,6 +3,7 @@
 #include "PlaceholderInsertion.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -68,6 +69,15 @@ bool TemplateViewKeys::eventFilter(QObject* watched, QEvent* event)
         }
         if (isWindowKey(key)) {
             handleWindowKey(key);
+            return true;
+        }
+        if (key.matches(QKeySequence::InsertLineSeparator)) {
+            // Shift+Enter would put a line separator (U+2028) into the text,
+            // which no template file can hold as such: every Enter breaks the
+            // line the same way.
+            QKeyEvent plainEnter(QEvent::KeyPress, key.key(), key.modifiers() & Qt::KeypadModifier,
+                                 key.text(), key.isAutoRepeat());
+            QCoreApplication::sendEvent(&view_, &plainEnter);
             return true;
         }
         emit keyDown(key.key(), key.modifiers());

@@ -8,7 +8,8 @@
 //     (no focus move, no page switch), F10 clicks cw10Btn; used up, with any
 //     modifiers;
 //  3. the key preview: keyDown() is emitted (the window inserts on F1..F9) and
-//     the key goes on to the view.
+//     the key goes on to the view. Shift+Enter reaches the view as Enter, so
+//     that it breaks the line like every other Enter.
 // Stages 1 and 2 also claim the key's shortcut-override event, so no shortcut
 // of the window or of a tab widget sees it first.
 

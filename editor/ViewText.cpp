@@ -7,10 +7,14 @@
 namespace larkpost {
 namespace {
 
-// A text document keeps its line breaks as paragraph separators.
+// A text document keeps its line breaks as paragraph separators; a line
+// separator (pasted, or committed by an input method) is a line break too.
 QString withLineFeeds(QString text)
 {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
     return text;
 }
 

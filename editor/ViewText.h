@@ -10,12 +10,15 @@ class QWidget;
 
 namespace larkpost {
 
-// The whole text with "\n" between lines. Index i is cursor position i: the
-// view's own positions and the text always agree. Unlike toPlainText() it keeps
-// non-breaking spaces as they are, so a template saves and copies unchanged.
+// The whole text with "\n" between lines. Every read of a view's text goes
+// through here (or selectedText), so the reply, the saved file and the
+// clipboard see the same characters. Index i is cursor position i: the view's
+// own positions and the text always agree. Paragraph and line separators
+// (U+2029, U+2028) are line breaks; unlike toPlainText() it keeps non-breaking
+// spaces as they are, so a template saves and copies unchanged.
 QString plainText(const QTextDocument& document);
 
-// The selected text with "\n" between lines.
+// The selected text, with line breaks as plainText() has them.
 QString selectedText(const QTextCursor& cursor);
 
 // The text from position `start` to `end`, with "\n" between lines.

@@ -36,6 +36,29 @@ bool allowedToOverwrite(QWidget* parent, const QString& path)
         == QMessageBox::Yes;
 }
 
+// A name whose folder does not exist is refused with a message, and the
+// dialog stays open for another name. A name that does not exist in an
+// existing folder is let through: opening it fails where the file is read.
+class FolderCheckingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo name(chosen.constFirst());
+            if (!name.isDir() && !name.absoluteDir().exists()) {
+                QMessageBox::warning(this, applicationTitle(),
+                                     QStringLiteral("%1\nこのフォルダは存在しません。\nフォルダ名を確認してください。")
+                                         .arg(QDir::toNativeSeparators(name.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 // Both dialogs share everything except the mode and the default extension.
 // The extension is added here rather than by QFileDialog, which adds it only
 // to some ways of choosing a name; the overwrite question then asks about the
@@ -43,7 +66,7 @@ bool allowedToOverwrite(QWidget* parent, const QString& path)
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& settings,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent);
+    FolderCheckingFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     // The open dialog accepts a name that does not exist as well; opening it
     // then fails where the file is read, with that room's own message.

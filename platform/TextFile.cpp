@@ -76,7 +76,7 @@ EncodedText encodeText(QStringView text, TextEncoding preferred, bool acceptUtf8
 
 QString toInternalLineBreaks(QStringView text)
 {
-    if (!text.contains(u'\r'))
+    if (!text.contains(u'\r') && !text.contains(QChar::LineSeparator) && !text.contains(QChar::ParagraphSeparator))
         return text.toString();
     QString result(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
@@ -87,6 +87,8 @@ QString toInternalLineBreaks(QStringView text)
             *out++ = u'\n';
             if (i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
+        } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            *out++ = u'\n';
         } else {
             *out++ = c;
         }

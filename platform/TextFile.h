@@ -3,8 +3,8 @@
 //
 // Reading: a file that starts with a UTF-8 byte order mark, or that is valid
 // UTF-8 and holds non-ASCII bytes, is UTF-8; anything else is code page 932.
-// CR LF, a lone LF and a lone CR each end a line; inside the program a line
-// break is "\n".
+// CR LF, a lone LF, a lone CR and the Unicode line and paragraph separators
+// each end a line; inside the program a line break is "\n".
 //
 // Writing: every line of the text is followed by CR LF (a final "\n" ends the
 // last line and does not start an empty one), in the encoding the file was read
@@ -50,7 +50,8 @@ struct EncodedText {
 // with the same acceptUtf8WithoutBom).
 EncodedText encodeText(QStringView text, TextEncoding preferred, bool acceptUtf8WithoutBom = true);
 
-// CR LF, lone LF and lone CR each become "\n".
+// CR LF, lone LF and lone CR each become "\n"; so do the line and paragraph
+// separators (U+2028, U+2029), which the template view shows as line breaks.
 QString toInternalLineBreaks(QStringView text);
 
 // A template file's bytes (from a file or standard input) as the program's text:

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     libmuparser-dev
     fonts-ipafont-gothic
+    qt6-translations-l10n
     dpkg-dev lintian appstream desktop-file-utils man-db
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then

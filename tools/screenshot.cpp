@@ -2,6 +2,7 @@
 // reply sheet and template, once on the edit page and once on the result page,
 // into edit-page.png and result-page.png (the pictures in the README). Run it
 // under a display (for example xvfb-run) so that the fonts are the real ones.
+#include "LarkpostApplication.h"
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
 #include "QtPlatform.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
+    prepareApplication(application);
     larkpost::initResources();
     QApplication::setWindowIcon(larkpost::programIcon());
 

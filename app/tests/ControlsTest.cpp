@@ -187,6 +187,27 @@ TEST_F(ControlsTest, FirstShowPlacesTheWindowTopLeftAndColoursTheCaptions)
     }
 }
 
+// Each toolbar starts at its indent; its buttons touch, 27 pixels apart, and
+// the separators take their own widths.
+TEST_F(ControlsTest, ToolbarButtonsStandAtTheirIndentsAndTouch)
+{
+    const std::pair<const char*, int> places[] = {
+        {"NewBtn", 2},       {"OpenBtn", 29},     {"SaveBtn", 56},     {"ToolButton5", 83},
+        {"CutBtn", 91},      {"CopyBtn", 118},    {"PasteBtn", 145},   {"ToolButton1", 172},
+        {"TextSetBtn", 185}, {"ReflashBtn", 212}, {"HelpBtn", 239},    {"AboutBtn", 266},
+        {"AllCopyBtn", 6},   {"ToolButton2", 33}, {"MailBtn", 49},
+    };
+    ui().PageControl1->setCurrentIndex(1);   // lays out the result page's toolbar too
+    ui().PageControl1->setCurrentIndex(0);
+    for (const auto& [name, left] : places) {
+        const QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QWidget* panel = control->parentWidget()->parentWidget();
+        EXPECT_EQ(control->mapTo(panel, QPoint(0, 0)).x(), left) << name;
+    }
+    EXPECT_EQ(ui().NewBtn->size(), QSize(27, 26));
+}
+
 TEST(PasteButtonTest, FollowsTheClipboardAtCreation)
 {
     larkpost::ScriptedPlatform platform;

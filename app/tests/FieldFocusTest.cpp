@@ -34,6 +34,24 @@ TEST_F(FieldFocusTest, EnterInTheShippingFeeFillsInTheTotalAndLandsInField5)
     EXPECT_EQ(text(4), QStringLiteral("800"));
 }
 
+// A saved string that begins like the typed text must not complete it.
+TEST_F(FieldFocusTest, TypedTextIsTheValueWhateverTheSavedStrings)
+{
+    larkpost::appendSavedString(*field(4), QStringLiteral("1200"));
+    larkpost::appendSavedString(*field(1), QStringLiteral("abcdef"));
+    typeInto(3, QStringLiteral("1000"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("120"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(4), QStringLiteral("120"));
+    EXPECT_EQ(text(5), QStringLiteral("1,120"));
+
+    typeInto(1, QStringLiteral("a"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(text(1), QStringLiteral("a"));
+    EXPECT_EQ(QApplication::focusWidget(), field(2));
+}
+
 TEST_F(FieldFocusTest, ClickOnAnotherControlLeavesTheField)
 {
     typeInto(3, QStringLiteral("1500.5"));

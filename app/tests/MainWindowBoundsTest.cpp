@@ -28,3 +28,19 @@ TEST(MainWindowBoundsTest, TheOuterSizeIsCorrectedOnceTheFrameIsKnown)
     window.hide();
     EXPECT_EQ(bounds.normalPlacement(), placement);
 }
+
+TEST(MainWindowBoundsTest, AMaximisedStartRestoresToTheDesignSizeOnceTheFrameIsKnown)
+{
+    QWidget window;
+    MainWindowBounds bounds(window);
+    bounds.apply(WindowStateMaximised, WindowPlacement{50, 40, 600, 400});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.isMaximized());
+
+    window.showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform draws no frame";
+    EXPECT_EQ(window.frameGeometry().size(), MainWindowBounds::DesignSize);
+    EXPECT_EQ(bounds.windowState(), WindowStateNormal);
+}

@@ -130,6 +130,43 @@ TEST_F(SettingsFileTest, AMaximisedWindowKeepsItsStoredPlacement)
     EXPECT_EQ(stored("SetColor", "cw05"), u"clAqua");
 }
 
+TEST_F(SettingsFileTest, TheStoredPlacementIsAppliedAsItIs)
+{
+    for (const QRect outer : {QRect(30, 20, 500, 400), QRect(5, 6, 300, 150)}) {
+        putSettings(QStringLiteral("[Window]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                        .arg(outer.top())
+                        .arg(outer.left())
+                        .arg(outer.width())
+                        .arg(outer.height())
+                        .toLatin1());
+        LarkpostState state;
+        auto window = openWindow(state);
+        EXPECT_EQ(window->frameGeometry(), outer);
+    }
+}
+
+// A title label fits its caption whenever it changes, and shows it literally.
+TEST_F(SettingsFileTest, TitleLabelsFitTheirCaptionsAndShowThemAsTheyStand)
+{
+    putSettings("[SetText]\r\nLabel2=\x8f\xa4\x95\x69\x96\xbc\x8f\xcc\r\nLabel4=<b>x</b>\r\n");
+    LarkpostState state;
+    auto window = openWindow(state);
+    const auto expectFits = [&](int index, const QString& title) {
+        const QLabel* label = findTitleLabel(*window, index);
+        EXPECT_EQ(label->text(), title);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(title)) << "field " << index;
+    };
+    expectFits(2, QStringLiteral("商品名称"));
+    expectFits(4, QStringLiteral("<b>x</b>"));
+
+    whenModalOpens([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("落札価格（税込み）"));
+        dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    QTest::mouseClick(window->controls().TextSetBtn, Qt::LeftButton);
+    expectFits(3, QStringLiteral("落札価格（税込み）"));
+}
+
 TEST_F(SettingsFileTest, AFirstWriteGivesTheSectionsInTheirOrder)
 {
     {

@@ -1,11 +1,16 @@
 // The template editor's commands reached through the main window itself: the
 // key routes of the real window, the insert buttons, the close question and
 // the refresh, each by real input.
+#include "ViewText.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QToolButton>
 
 using larkpost::Answer;
@@ -99,6 +104,65 @@ TEST_F(TemplateEditorTest, ClosingWithAModifiedTemplateAsksAndCancelKeepsTheWind
 
     platform.scriptConfirm(Answer::No);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(TemplateEditorTest, ShiftEnterBreaksTheLineLikeEnter)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    focusTemplate(QStringLiteral("ab"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    type(QStringLiteral("cd"));
+    EXPECT_EQ(view()->document()->blockCount(), 2) << "a paragraph break, not a line separator";
+
+    platform.scriptSaveFileName(path);
+    QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("ab\r\ncd\r\n")) << "code page 932, CR LF";
+
+    clickTab(1);
+    QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab\ncd\n"));
+}
+
+// A caret key that cannot move the caret leaves it behind the placeholder it
+// stands after; typed text still takes the default colour.
+class TypingColourTest : public TemplateEditorTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(TypingColourTest, TextTypedAfterAPlaceholderHasTheDefaultColour)
+{
+    focusTemplate(QStringLiteral("abc"));
+    QTest::mouseClick(ui().insertButtons[0], Qt::LeftButton);
+    press(GetParam());
+    type(QStringLiteral("x"));
+    ASSERT_EQ(larkpost::plainText(*view()->document()), QStringLiteral("abc$cw01$x"));
+    EXPECT_EQ(colourAt(3), QColor(0xFF, 0x04, 0x00)) << "the placeholder keeps field 1's colour";
+    EXPECT_EQ(colourAt(9), QColor(0x01, 0x00, 0x00));
+}
+
+INSTANTIATE_TEST_SUITE_P(CaretKeys, TypingColourTest,
+                         ::testing::Values(Qt::Key_End, Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown));
+
+TEST_F(TemplateEditorTest, RefreshKeepsTheFirstVisibleLineWithTheCaretAboveIt)
+{
+    QStringList lines;
+    for (int line = 0; line < 300; ++line)
+        lines << QStringLiteral("line %1 $cw01$").arg(line);
+    focusTemplate(lines.join(u'\n'));
+    const int caret = view()->document()->findBlockByNumber(5).position() + 2;
+    QTextCursor cursor = view()->textCursor();
+    cursor.setPosition(caret);
+    view()->setTextCursor(cursor);
+    QScrollBar* bar = view()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int top = bar->value();
+    ASSERT_GT(top, 0);
+
+    QTest::mouseClick(ui().ReflashBtn, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), top);
+    EXPECT_EQ(view()->textCursor().position(), caret);
+    EXPECT_EQ(colourAt(caret + 5), QColor(0xFF, 0x04, 0x00)) << "the pass did run";
 }
 
 } // namespace

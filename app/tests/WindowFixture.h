@@ -5,6 +5,7 @@
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
 #include "ScriptedPlatform.h"
+#include "ViewText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +70,7 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
 
-    QString reply() const { return ui().RichEdit2->toPlainText(); }
+    QString reply() const { return larkpost::plainText(*ui().RichEdit2->document()); }
 
     larkpost::ScriptedPlatform platform;
     LarkpostState state;

@@ -3,6 +3,7 @@
 #include "QtPlatform.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,63 @@ TEST(QtPlatformTest, SaveDialogAsksBeforeOverwritingTheNameWithItsExtension)
     answer(QMessageBox::Yes);
     EXPECT_EQ(platform.getSaveFileName(nullptr, settings), dir.filePath(QStringLiteral("old.txt")));
     EXPECT_EQ(questions, 2);
+}
+
+// Types a name into the file dialog and clicks its Open button; returns
+// whether the dialog is still open afterwards.
+bool typeNameAndOpen(QFileDialog& dialog, const QString& typed)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    EXPECT_TRUE(name && buttons);
+    if (!name || !buttons)
+        return dialog.isVisible();
+    QTest::keyClicks(name, typed);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    return dialog.isVisible();
+}
+
+TEST(QtPlatformTest, OpenDialogRefusesANameWhoseFolderDoesNotExistAndStaysOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    larkpost::QtPlatform platform;
+    larkpost::FileDialogSettings settings{QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"), dir.path(), {}, {}, false};
+    QString refusal;
+    bool openAfterRefusal = false;
+    // The refusal is looked for only while the dialog runs, so that a dialog
+    // that accepts the name leaves no timer behind.
+    auto dialogRuns = std::make_shared<bool>(true);
+    std::function<void()> answerRefusal = [&, dialogRuns] {
+        if (!*dialogRuns)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, answerRefusal);
+            return;
+        }
+        refusal = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        QTimer::singleShot(10, answerRefusal);
+        openAfterRefusal = typeNameAndOpen(*dialog, QStringLiteral("no-such-folder/t.txt"));
+        if (!openAfterRefusal)
+            return;
+        // The user corrects the name: a file that does not exist in a folder
+        // that does is let through.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        if (typeNameAndOpen(*dialog, QStringLiteral("t.txt")))
+            dialog->reject();
+    });
+    const auto chosen = platform.getOpenFileName(nullptr, settings);
+    *dialogRuns = false;
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("no-such-folder"))) << refusal.toStdString();
+    EXPECT_EQ(chosen, dir.filePath(QStringLiteral("t.txt")));
 }
 
 } // namespace

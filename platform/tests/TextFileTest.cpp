@@ -68,6 +68,7 @@ TEST(TextFileEncoding, IsDetectedFromTheBytes)
 TEST(TextFileLineBreaks, EveryKindEndsALine)
 {
     EXPECT_EQ(toInternalLineBreaks(u"a\r\nb\rc\nd\r\r\n\n"), u"a\nb\nc\nd\n\n\n");
+    EXPECT_EQ(toInternalLineBreaks(u"a\u2028b\u2029c\u00A0"), u"a\nb\nc\u00A0");
 
     const std::pair<const char16_t*, const char16_t*> written[] = {
         {u"", u""},
