@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     libmuparser-dev
     fonts-ipafont-gothic
+    libcsv-dev libqt6sql6-sqlite
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)
