@@ -4,10 +4,12 @@
 // TEMPLATE is a file, or "-" for standard input. FILE is a settings file of the
 // window, whose field titles and comma flags the amount rules follow.
 
+#include "BatchOptions.h"
 #include "ReplySheet.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 namespace larkpost::cli {
@@ -19,6 +21,7 @@ struct RenderRequest {
     FieldTexts values;
     FieldTitles titles = defaultTitles();
     CommaFlags commaFlags = defaultCommaFlags();
+    std::optional<BatchOptions> batch;          // --csv: one reply per row
 };
 
 struct HelpRequest {

@@ -19,7 +19,8 @@ void printLine(std::FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-// The template with "\n" line breaks, decoded like a template file.
+} // namespace
+
 std::optional<QString> readTemplate(const QString& path, QString* error)
 {
     if (path != u"-") {
@@ -42,8 +43,6 @@ std::optional<QString> readTemplate(const QString& path, QString* error)
     }
     return decodeTextFile(bytes).text;
 }
-
-} // namespace
 
 bool readSheetSettings(RenderRequest& request, QString* error)
 {
@@ -78,6 +77,20 @@ void leaveEveryField(RenderRequest& request, const QLocale& locale)
     }
 }
 
+void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale, std::FILE* out)
+{
+    TMathsParser parser(evaluatorDecimalSeparator(locale));
+    configureReplyEvaluator(parser);
+    // The reply is encoded and written as it comes, piece by piece.
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    QByteArray buffer;
+    renderReplyTo(templateText, values, parser, locale, [&](QStringView piece) {
+        buffer.resize(toUtf8.requiredSpace(piece.size()));
+        const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
+        std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
+    });
+}
+
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
 {
     QString error;
@@ -96,16 +109,7 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
     if (!request.raw)
         leaveEveryField(request, locale);
 
-    TMathsParser parser(evaluatorDecimalSeparator(locale));
-    configureReplyEvaluator(parser);
-    // The reply is encoded and written as it comes, piece by piece.
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    QByteArray buffer;
-    renderReplyTo(*templateText, request.values, parser, locale, [&](QStringView piece) {
-        buffer.resize(toUtf8.requiredSpace(piece.size()));
-        const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
-        std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
-    });
+    writeReply(*templateText, request.values, locale, out);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));
         return 1;

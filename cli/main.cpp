@@ -1,5 +1,6 @@
 // larkpost-render: renders a reply template on the command line, with the same
 // engine and amount rules as the window.
+#include "BatchRender.h"
 #include "CommandLine.h"
 #include "RenderCommand.h"
 
@@ -25,5 +26,8 @@ int main(int argc, char** argv)
         std::fputs(help->text.toLocal8Bit().constData(), stdout);
         return 0;
     }
-    return runRender(std::get<RenderRequest>(std::move(parsed)), QLocale::system(), stdout, stderr);
+    RenderRequest request = std::get<RenderRequest>(std::move(parsed));
+    if (request.batch)
+        return runBatch(std::move(request), QLocale::system(), stderr);
+    return runRender(std::move(request), QLocale::system(), stdout, stderr);
 }
