@@ -98,6 +98,7 @@ void TLarkpostFrm::PasteBtnClick()
 void TLarkpostFrm::AllCopyBtnClick()
 {
     copyAll(*ui.RichEdit2);
+    recordSentReply();
 }
 
 void TLarkpostFrm::NewBtnClick()

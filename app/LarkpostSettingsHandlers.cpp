@@ -75,4 +75,5 @@ void TLarkpostFrm::HelpBtnClick()
 void TLarkpostFrm::MailBtnClick()
 {
     startMailProgram(platform_);
+    recordSentReply();
 }

@@ -58,6 +58,7 @@ TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QString set
     connectHandlers();
     watchFields();
     connectTemplateEditor();
+    connectOrders();
     FormCreate();
 }
 

@@ -16,6 +16,11 @@
 
 class QComboBox;
 class QKeyEvent;
+class QToolButton;
+
+namespace larkpost::orders {
+class OrdersWindow;
+}
 
 namespace larkpost {
 class MainWindowBounds;
@@ -46,6 +51,9 @@ public:
     // user's selections (mouse or keyboard) render the result page.
     void selectPageQuietly(QWidget* page);
 
+    // The orders window, once the orders control opened it.
+    larkpost::orders::OrdersWindow* ordersWindow() const { return ordersWindow_; }
+
     // The file dialogs' settings, kept between uses by the template files.
     const larkpost::FileDialogSettings& OpenDialog1() const;
     const larkpost::FileDialogSettings& SaveDialog1() const;
@@ -75,6 +83,7 @@ public slots:
     void AboutBtnClick();
     void AllCopyBtnClick();
     void MailBtnClick();
+    void OrdersBtnClick();
     void cw01BtnClick();
     void RichEdit1SelectionChange();
     void PopupMenu1Popup();
@@ -103,6 +112,10 @@ private:
     void connectTemplateEditor();
     larkpost::TemplateColours templateColours() const;
     larkpost::EditCommands editCommands() const;
+    // The orders: one toolbar control, and what an order does to the sheet.
+    void connectOrders();
+    void fillFieldsFromOrder(const larkpost::FieldTexts& texts);
+    void recordSentReply();
 
     larkpost::Platform& platform_;
     LarkpostState& state_;
@@ -115,4 +128,6 @@ private:
     larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;
     bool selectingPageFromProgram_ = false;
+    QToolButton* OrdersBtn = nullptr;
+    larkpost::orders::OrdersWindow* ordersWindow_ = nullptr;   // a child window, made when first opened
 };

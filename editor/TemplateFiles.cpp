@@ -106,13 +106,24 @@ void TemplateFiles::openTemplate()
     const std::optional<QString> chosen = platform_.getOpenFileName(dialogParent_, openDialog_);
     if (!chosen)
         return;
+    loadTemplate(*chosen);
+}
 
+bool TemplateFiles::openTemplateFile(const QString& path)
+{
+    if (!QuerySaveChanges())
+        return false;
+    return loadTemplate(path);
+}
+
+bool TemplateFiles::loadTemplate(const QString& chosen)
+{
     TextReadResult read;
     {
         const UpdateBracket bracket(view_);
         view_.clear();
         view_.document()->setModified(false);
-        read = readTextFile(*chosen);
+        read = readTextFile(chosen);
         if (read.ok) {
             view_.setPlainText(read.text);
             highlightTemplate_();
@@ -122,10 +133,11 @@ void TemplateFiles::openTemplate()
     if (!read.ok) {
         // The template stays empty; the file name keeps naming the last good file.
         platform_.showError(dialogParent_, openFailedMessage());
-        return;
+        return false;
     }
-    currentFileName_ = *chosen;
+    currentFileName_ = chosen;
     encoding_ = read.encoding;
+    return true;
 }
 
 void TemplateFiles::saveTemplate()

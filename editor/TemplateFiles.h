@@ -38,6 +38,9 @@ public:
 
     void newTemplate();
     void openTemplate();
+    // Open without the dialog: the save question first, then the file. True
+    // when the file was loaded.
+    bool openTemplateFile(const QString& path);
     void saveTemplate();
 
     TextEncoding encoding() const { return encoding_; }
@@ -50,6 +53,7 @@ private:
     // Writes the template; on failure the error is in result.error.
     TextWriteResult writeTemplate(const QString& path) const;
     bool saveAndEmpty(const QString& path);
+    bool loadTemplate(const QString& path);
     void emptyTemplate();
 
     Platform& platform_;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <limits>
 
 namespace larkpost::orders {
 
@@ -50,13 +51,24 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
             return stored;
         return QDateTime::fromString(stored, Qt::ISODate).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
+    if (role == SortRole) {
+        if (index.column() == OrderId)
+            return QSqlQueryModel::data(index).toLongLong();
+        const QString text = QSqlQueryModel::data(index).toString();
+        if (index.column() < Price || index.column() > Total)
+            return text;
+        // "1,500" sorts as 1500; a text that is no number goes last.
+        bool isNumber = false;
+        const double amount = QString(text).remove(u',').trimmed().toDouble(&isNumber);
+        return isNumber ? amount : std::numeric_limits<double>::infinity();
+    }
     return QSqlQueryModel::data(index, role);
 }
 
 OrderSearchModel::OrderSearchModel(QObject* parent)
     : QSortFilterProxyModel(parent)
 {
-    setSortRole(Qt::EditRole);
+    setSortRole(OrderListModel::SortRole);
 }
 
 void OrderSearchModel::setSearchText(const QString& text)

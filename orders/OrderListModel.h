@@ -16,6 +16,8 @@ class OrderListModel : public QSqlQueryModel {
 
 public:
     enum Column { Bidder, Item, Price, ShippingFee, Total, StageReached, LastReply, OrderId, ColumnCount };
+    // What the list is sorted by: amounts as numbers, everything else as text.
+    static constexpr int SortRole = Qt::UserRole;
 
     explicit OrderListModel(OrdersDatabase& database, QObject* parent = nullptr);
 
