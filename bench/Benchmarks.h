@@ -4,3 +4,4 @@
 void runMathsParserBench();
 void runRenderBench();
 void runHighlightBench();
+void runOrdersBench();

@@ -18,5 +18,8 @@ int main(int argc, char** argv)
         runRenderBench();
     if (wanted("highlight"))
         runHighlightBench();
+    // Not part of the default run: it writes 110,000 files.
+    if (only && std::strcmp(only, "orders") == 0)
+        runOrdersBench();
     return 0;
 }

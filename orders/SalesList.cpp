@@ -222,7 +222,8 @@ public:
                 if (lineEnds) {
                     // CR LF is one line break, and so are a lone CR and a lone LF.
                     const char c = piece[to];
-                    if (c == '\r' || !afterCarriageReturn)
+                    const bool secondHalfOfCrLf = c == '\n' && to == from && afterCarriageReturn;
+                    if (!secondHalfOfCrLf)
                         ++line;
                     afterCarriageReturn = c == '\r';
                 } else if (length > 0) {

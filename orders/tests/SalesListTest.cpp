@@ -103,6 +103,16 @@ TEST(SalesList, BadRowsAreNamedByTheLineTheyStartOnAndTheOthersAreRead)
     EXPECT_EQ(read.rows[2].first, 7);
 }
 
+TEST(SalesList, MixedLineBreaksCountOneLineEach)
+{
+    const Read read = readBytes("a,b\r1,2\n3,4\r\n5,6\r\r\n7,8");
+    ASSERT_EQ(read.outcome.status, SalesListOutcome::Status::Done);
+    std::vector<qsizetype> lines;
+    for (const auto& row : read.rows)
+        lines.push_back(row.first);
+    EXPECT_EQ(lines, (std::vector<qsizetype>{2, 3, 4, 6}));
+}
+
 TEST(SalesList, FilesThatCannotBeReadFailWithTheirLine)
 {
     struct Case {

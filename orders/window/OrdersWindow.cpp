@@ -234,7 +234,8 @@ void OrdersWindow::noteEdited()
 
 void OrdersWindow::replySent(const QString& reply)
 {
-    if (!selectedOrder_ || !database_->isAvailable())
+    // An empty result page sends nothing worth a record.
+    if (!selectedOrder_ || !database_->isAvailable() || reply.isEmpty())
         return;
     QString error;
     if (!database_->recordReply(*selectedOrder_, chosenStage_, reply, QDateTime::currentDateTimeUtc(), &error)) {
