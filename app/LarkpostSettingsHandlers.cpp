@@ -74,6 +74,7 @@ void TLarkpostFrm::HelpBtnClick()
 
 void TLarkpostFrm::MailBtnClick()
 {
-    startMailProgram(platform_);
-    recordSentReply();
+    // A reply is recorded only when the mail program was started.
+    if (startMailProgram(platform_))
+        recordSentReply();
 }

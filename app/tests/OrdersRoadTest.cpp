@@ -109,6 +109,13 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
     const qint64 order = *orders.selectedOrder();
     ASSERT_EQ(orders.database().replies(order).size(), 1u);
+    // The mail program records the reply only when it starts.
+    platform.scriptOpenUrl(false);
+    QTest::mouseClick(ui().MailBtn, Qt::LeftButton);
+    EXPECT_EQ(orders.database().replies(order).size(), 1u);
+    platform.scriptOpenUrl(true);
+    QTest::mouseClick(ui().MailBtn, Qt::LeftButton);
+    EXPECT_EQ(orders.database().replies(order).size(), 2u);
 
     // A restart shows the order at its stage, with its reply.
     window.reset();
@@ -121,7 +128,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     EXPECT_FALSE(rows.index(1, orders::OrderListModel::LastReply).data().toString().isEmpty());
     EXPECT_TRUE(rows.index(0, orders::OrderListModel::StageReached).data().toString().isEmpty());
     const std::vector<orders::ReplyRecord> record = reopened.database().replies(order);
-    ASSERT_EQ(record.size(), 1u);
+    ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].reply, byHand);
     EXPECT_EQ(record[0].stageName, "発送連絡");
 }
