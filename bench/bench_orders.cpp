@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,6 +53,13 @@ double cpuMilliseconds(int who)
     getrusage(who, &usage);
     auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
@@ -126,4 +134,15 @@ void runOrdersBench()
     std::printf("orders: growth 10,000 -> 100,000 rows: import %.2fx, --csv %.2fx (at most 11x)\n",
                 importPerRow[1] * sizes[1] / (importPerRow[0] * sizes[0]),
                 batchPerRow[1] * sizes[1] / (batchPerRow[0] * sizes[0]));
+
+    // A sales list of 100 MB is read in pieces and imported in one transaction:
+    // the memory the program takes stays where it was.
+    const int manyRows = 1000000;
+    const QString large = writeSalesList(dir, manyRows);
+    const double peakBefore = peakMegabytes();
+    const Cost largeImport = importCost(dir, large, manyRows);
+    std::printf("orders: import of a %.0f MB list (%d rows) %.1f s CPU (%.1f s wall); peak memory %.0f MB before, "
+                "%.0f MB after\n",
+                static_cast<double>(QFileInfo(large).size()) / (1024 * 1024), manyRows, largeImport.cpu / 1e3,
+                largeImport.wall / 1e3, peakBefore, peakMegabytes());
 }
