@@ -15,7 +15,7 @@ namespace larkpost::orders {
 namespace {
 
 constexpr char SqliteMagic[] = "SQLite format 3";   // and its terminating zero: 16 bytes
-constexpr int BusyTimeoutMs = 10000;
+constexpr int DefaultBusyTimeoutMs = 10000;
 
 QString sqlError(const QSqlQuery& query)
 {
@@ -113,8 +113,9 @@ QString OrdersDatabase::defaultPath()
         .filePath(QStringLiteral("orders.sqlite"));
 }
 
-OrdersDatabase::OrdersDatabase(const QString& path)
+OrdersDatabase::OrdersDatabase(const QString& path, int busyTimeoutMs)
     : path_(path)
+    , busyTimeoutMs_(busyTimeoutMs < 0 ? DefaultBusyTimeoutMs : busyTimeoutMs)
 {
     static std::atomic<int> counter{0};
     connectionName_ = QStringLiteral("larkpost-orders-%1").arg(counter++);
@@ -167,7 +168,7 @@ void OrdersDatabase::open()
         return markUnavailable(QStringLiteral("SQLite のドライバがありません。"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!db.open())
         return markUnavailable(db.lastError().text());
 
@@ -243,7 +244,14 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
         error_ = database_.problem();
         return;
     }
-    started_ = runText(database_.connection(), QStringLiteral("BEGIN IMMEDIATE"), &error_);
+    QSqlQuery begin(database_.connection());
+    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (started_)
+        return;
+    // SQLITE_BUSY (5): another Larkpost kept writing for longer than the wait.
+    error_ = begin.lastError().nativeErrorCode() == u"5"
+                 ? QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。")
+                 : sqlError(begin);
 }
 
 OrdersDatabase::WriteTransaction::~WriteTransaction()

@@ -45,7 +45,9 @@ public:
     // AppDataLocation/orders.sqlite
     static QString defaultPath();
 
-    explicit OrdersDatabase(const QString& path);
+    // A write waits up to `busyTimeoutMs` for another program's write to end
+    // (-1: ten seconds).
+    explicit OrdersDatabase(const QString& path, int busyTimeoutMs = -1);
     ~OrdersDatabase();
     OrdersDatabase(const OrdersDatabase&) = delete;
     OrdersDatabase& operator=(const OrdersDatabase&) = delete;
@@ -103,6 +105,7 @@ private:
     QString path_;
     QString connectionName_;
     QString problem_;
+    int busyTimeoutMs_;
 };
 
 // The time a reply is recorded with: UTC, to the second.

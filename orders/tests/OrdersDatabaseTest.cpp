@@ -264,3 +264,18 @@ TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
     EXPECT_EQ(one.replies(1).size(), 20u);
     EXPECT_EQ(two.replies(1).size(), 20u);
 }
+
+TEST_F(OrdersFile, AWriteBlockedByAnotherProgramSaysSoAndKeepsNothingHalfDone)
+{
+    OrdersDatabase one(path());
+    ASSERT_EQ(importSalesList(one, writeList(ThreeOrders), byTitles(headers())).status,
+              ImportOutcome::Status::Imported);
+    OrdersDatabase two(path(), /*busyTimeoutMs=*/50);
+    OrdersDatabase::WriteTransaction holding(one);
+    ASSERT_TRUE(holding.started());
+    QString error;
+    EXPECT_FALSE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("書き込み中"))) << error.toStdString();
+    EXPECT_TRUE(holding.commit());
+    EXPECT_TRUE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
+}
