@@ -29,9 +29,9 @@ void openHelpFile(Platform& platform)
                                    QStringLiteral(LARKPOST_INSTALLED_HELP_DIR)));
 }
 
-void startMailProgram(Platform& platform)
+bool startMailProgram(Platform& platform)
 {
-    platform.openUrl(QStringLiteral("mailto:"));
+    return platform.openUrl(QStringLiteral("mailto:"));
 }
 
 } // namespace larkpost

@@ -20,6 +20,7 @@ QString helpFilePath(const QString& programPath, const QString& installedHelpDir
 void openHelpFile(Platform& platform);
 
 // The mail button: starts the user's mail program with a new, empty message.
-void startMailProgram(Platform& platform);
+// True when the desktop accepted the request.
+bool startMailProgram(Platform& platform);
 
 } // namespace larkpost

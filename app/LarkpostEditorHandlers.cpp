@@ -107,6 +107,7 @@ void TLarkpostFrm::PasteBtnClick()
 void TLarkpostFrm::AllCopyBtnClick()
 {
     copyAll(*ui.RichEdit2);
+    recordSentReply();
 }
 
 void TLarkpostFrm::NewBtnClick()

@@ -81,5 +81,7 @@ void TLarkpostFrm::HelpBtnClick()
 
 void TLarkpostFrm::MailBtnClick()
 {
-    startMailProgram(platform_);
+    // A reply is recorded only when the mail program was started.
+    if (startMailProgram(platform_))
+        recordSentReply();
 }

@@ -16,6 +16,8 @@ struct LarkpostState {
     QString lastOpenPath;
     // The template's file; empty while the template has none.
     QString templateFileName;
+    // The orders file; empty: the one in the user's data folder.
+    QString ordersDatabasePath;
 
     larkpost::TColor highlightColour(int fieldIndex) const;
 };

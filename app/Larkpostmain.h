@@ -19,6 +19,11 @@
 
 class QComboBox;
 class QKeyEvent;
+class QToolButton;
+
+namespace larkpost::orders {
+class OrdersWindow;
+}
 
 namespace larkpost {
 class MainWindowBounds;
@@ -59,6 +64,9 @@ public:
     // as Open does with a chosen file, without the dialog and without asking.
     void openTemplateFile(const QString& path);
 
+    // The orders window, once the orders control opened it.
+    larkpost::orders::OrdersWindow* ordersWindow() const { return ordersWindow_; }
+
     // The file dialogs' settings, kept between uses by the template files.
     const larkpost::FileDialogSettings& OpenDialog1() const;
     const larkpost::FileDialogSettings& SaveDialog1() const;
@@ -88,6 +96,7 @@ public slots:
     void AboutBtnClick();
     void AllCopyBtnClick();
     void MailBtnClick();
+    void OrdersBtnClick();
     void cw01BtnClick();
     void DateItemClick();
     void RichEdit1SelectionChange();
@@ -117,6 +126,10 @@ private:
     void connectTemplateEditor();
     larkpost::TemplateColours templateColours() const;
     larkpost::EditCommands editCommands() const;
+    // The orders: one toolbar control, and what an order does to the sheet.
+    void connectOrders();
+    void fillFieldsFromOrder(const larkpost::FieldTexts& texts);
+    void recordSentReply();
 
     larkpost::Platform& platform_;
     LarkpostState& state_;
@@ -131,4 +144,7 @@ private:
     bool selectingPageFromProgram_ = false;
     larkpost::DateSettings dateSettings_;
     std::function<QDate()> clock_ = [] { return QDate::currentDate(); };
+
+    QToolButton* OrdersBtn = nullptr;
+    larkpost::orders::OrdersWindow* ordersWindow_ = nullptr;   // a child window, made when first opened
 };

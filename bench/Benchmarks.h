@@ -7,3 +7,4 @@ void runHighlightBench();
 void runDatesBench();
 void runPasteBench();
 void runOpenBench();
+void runOrdersBench();

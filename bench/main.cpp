@@ -25,5 +25,8 @@ int main(int argc, char** argv)
         runPasteBench();
     if (wanted("open"))
         runOpenBench();
+    // Not part of the default run: it writes 110,000 files.
+    if (only && std::strcmp(only, "orders") == 0)
+        runOrdersBench();
     return 0;
 }

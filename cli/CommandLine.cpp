@@ -9,7 +9,8 @@ namespace {
 
 const QString kSynopsis =
     QStringLiteral("larkpost-render [--raw] [--settings FILE] [--today YYYY-MM-DD] [--cw01 TEXT] ... [--cw10 TEXT] "
-                   "TEMPLATE");
+                   "TEMPLATE, or larkpost-render --csv FILE [--map cwNN=HEADER]... [--id HEADER] [--settings FILE] "
+                   "[--today YYYY-MM-DD] --out-dir DIR TEMPLATE");
 
 UsageError usageError(const QString& reason)
 {
@@ -47,6 +48,18 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
             QStringLiteral("TEXT"));
         parser.addOption(fieldOptions.back());
     }
+    const QCommandLineOption csv(QStringLiteral("csv"),
+        QStringLiteral("Write one reply per row of the sales list FILE (CSV or tab-separated, with a header row)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption map(QStringLiteral("map"),
+        QStringLiteral("With --csv: field cwNN takes the column HEADER (default: the column headed with the field's title)."),
+        QStringLiteral("cwNN=HEADER"));
+    const QCommandLineOption id(QStringLiteral("id"),
+        QStringLiteral("With --csv: the column that names each reply file (default: 注文番号, else a digest of the row)."),
+        QStringLiteral("HEADER"));
+    const QCommandLineOption outDir(QStringLiteral("out-dir"),
+        QStringLiteral("With --csv: the folder the reply files are written to."), QStringLiteral("DIR"));
+    parser.addOptions({csv, map, id, outDir});
     parser.addPositionalArgument(QStringLiteral("TEMPLATE"),
         QStringLiteral("The template file, or - for standard input."));
 
@@ -78,6 +91,23 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];
         if (parser.isSet(option))
             request.values[static_cast<std::size_t>(index - 1)] = parser.value(option);
+    }
+    if (parser.isSet(csv)) {
+        BatchOptions batch{parser.value(csv), {}, parser.value(id), parser.value(outDir)};
+        if (batch.outDir.isEmpty())
+            return usageError(QStringLiteral("--csv needs --out-dir."));
+        for (const QCommandLineOption& option : fieldOptions)
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 cannot be used with --csv.").arg(option.names().first()));
+        for (const QString& text : parser.values(map)) {
+            const auto field = parseFieldMap(text);
+            if (!field)
+                return usageError(QStringLiteral("--map takes cwNN=HEADER, not \"%1\".").arg(text));
+            batch.maps.push_back(*field);
+        }
+        request.batch = std::move(batch);
+    } else if (parser.isSet(map) || parser.isSet(id) || parser.isSet(outDir)) {
+        return usageError(QStringLiteral("--map, --id and --out-dir go with --csv."));
     }
     return request;
 }

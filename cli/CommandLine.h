@@ -6,11 +6,13 @@
 // whose date form and days off the dates follow.
 
 #include "ReplyDates.h"
+#include "BatchOptions.h"
 #include "ReplySheet.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 namespace larkpost::cli {
@@ -26,6 +28,7 @@ struct RenderRequest {
     // per run (see main), so that every reply of a run has the same day.
     QDate today;
     DateSettings dateSettings;
+    std::optional<BatchOptions> batch;          // --csv: one reply per row
 };
 
 // --help or --version: the text goes to standard output, exit code 0.

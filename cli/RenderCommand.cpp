@@ -31,7 +31,35 @@ bool openTemplate(QFile& input, const QString& path, QString* error)
     return opened;
 }
 
+// Encodes the reply as UTF-8 and writes it as it comes, piece by piece.
+class Utf8Writer {
+public:
+    explicit Utf8Writer(std::FILE* out) : out_(out) {}
+    void write(QStringView piece)
+    {
+        buffer_.resize(toUtf8_.requiredSpace(piece.size()));
+        const char* end = toUtf8_.appendToBuffer(buffer_.data(), piece);
+        std::fwrite(buffer_.constData(), 1, static_cast<std::size_t>(end - buffer_.constData()), out_);
+    }
+
+private:
+    std::FILE* out_;
+    QStringEncoder toUtf8_{QStringEncoder::Utf8};
+    QByteArray buffer_;
+};
+
 } // namespace
+
+std::optional<QString> readTemplate(const QString& path, QString* error)
+{
+    QFile input;
+    if (!openTemplate(input, path, error))
+        return std::nullopt;
+    QString text;
+    if (!readTextPieces(input, [&text](QStringView piece) { text.append(piece); }, error))
+        return std::nullopt;
+    return text;
+}
 
 bool readSheetSettings(RenderRequest& request, QString* error)
 {
@@ -72,6 +100,15 @@ void leaveEveryField(RenderRequest& request, const QLocale& locale)
     }
 }
 
+void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale,
+                const ReplyDates& dates, std::FILE* out)
+{
+    TMathsParser parser(evaluatorDecimalSeparator(locale));
+    configureReplyEvaluator(parser);
+    Utf8Writer writer(out);
+    renderReplyTo(templateText, values, parser, locale, [&writer](QStringView piece) { writer.write(piece); }, dates);
+}
+
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
 {
     QString error;
@@ -93,17 +130,11 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
     configureReplyEvaluator(parser);
     // The template is read, decoded and rendered, and the reply encoded and
     // written, piece by piece: a template of any size takes little memory.
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    QByteArray buffer;
+    Utf8Writer writer(out);
     bool read = true;
-    renderReplyFrom(
-        [&](const TemplateFeed& feed) { read = readTextPieces(input, feed, &error); }, request.values, parser,
-        locale, [&](QStringView piece) {
-            buffer.resize(toUtf8.requiredSpace(piece.size()));
-            const char* end = toUtf8.appendToBuffer(buffer.data(), piece);
-            std::fwrite(buffer.constData(), 1, static_cast<std::size_t>(end - buffer.constData()), out);
-        },
-        ReplyDates{request.today, request.dateSettings});
+    renderReplyFrom([&](const TemplateFeed& feed) { read = readTextPieces(input, feed, &error); }, request.values,
+                    parser, locale, [&writer](QStringView piece) { writer.write(piece); },
+                    ReplyDates{request.today, request.dateSettings});
     if (!read) {
         std::fflush(out);
         printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));

@@ -5,8 +5,13 @@
 
 #include <QLocale>
 #include <cstdio>
+#include <optional>
 
 namespace larkpost::cli {
+
+// The template with "\n" line breaks, decoded like a template file; "-" is
+// standard input.
+std::optional<QString> readTemplate(const QString& path, QString* error);
 
 // Takes the field titles, comma flags and date settings from the settings file
 // named in the request, if any. A file that is missing, cannot be read or holds
@@ -18,6 +23,12 @@ bool readSheetSettings(RenderRequest& request, QString* error);
 // Leaves every field once, from field 1 to field 10, as moving through the
 // sheet with Tab does, and writes what the amount rules write.
 void leaveEveryField(RenderRequest& request, const QLocale& locale);
+
+// Renders a template held in memory with the field texts as they are and
+// writes the reply to `out` as UTF-8: the replies of a batch, which renders
+// one template many times, through the same engine call as a single reply.
+void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale,
+                const ReplyDates& dates, std::FILE* out);
 
 // Reads the settings and the template, renders it and writes the reply to
 // `out`. Returns the exit code: 0, or 1 with a message on `err` when the

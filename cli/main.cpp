@@ -1,5 +1,6 @@
 // larkpost-render: renders a reply template on the command line, with the same
 // engine and amount rules as the window.
+#include "BatchRender.h"
 #include "CommandLine.h"
 #include "RenderCommand.h"
 
@@ -26,9 +27,12 @@ int main(int argc, char** argv)
         std::fputs(help->text.toLocal8Bit().constData(), stdout);
         return 0;
     }
-    RenderRequest& request = std::get<RenderRequest>(parsed);
-    // The clock is read once: every reply of this run counts from the same day.
+    RenderRequest request = std::get<RenderRequest>(std::move(parsed));
+    // The clock is read once: every reply of this run, and of a batch, counts
+    // from the same day.
     if (!request.today.isValid())
         request.today = QDate::currentDate();
+    if (request.batch)
+        return runBatch(std::move(request), QLocale::system(), stderr);
     return runRender(std::move(request), QLocale::system(), stdout, stderr);
 }

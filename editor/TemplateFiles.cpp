@@ -104,11 +104,19 @@ void TemplateFiles::openTemplate()
     if (!currentFileName_.isEmpty())
         openDialog_.initialDir = folderPart(currentFileName_);
     const std::optional<QString> chosen = platform_.getOpenFileName(dialogParent_, openDialog_);
-    if (chosen)
-        loadTemplate(*chosen);
+    if (!chosen)
+        return;
+    loadTemplate(*chosen);
 }
 
-void TemplateFiles::loadTemplate(const QString& path)
+bool TemplateFiles::openTemplateFile(const QString& path)
+{
+    if (!QuerySaveChanges())
+        return false;
+    return loadTemplate(path);
+}
+
+bool TemplateFiles::loadTemplate(const QString& path)
 {
     TextReadResult read;
     {
@@ -125,10 +133,11 @@ void TemplateFiles::loadTemplate(const QString& path)
     if (!read.ok) {
         // The template stays empty; the file name keeps naming the last good file.
         platform_.showError(dialogParent_, openFailedMessage());
-        return;
+        return false;
     }
     currentFileName_ = path;
     encoding_ = read.encoding;
+    return true;
 }
 
 void TemplateFiles::saveTemplate()

@@ -40,7 +40,11 @@ public:
     void openTemplate();
     // What Open does once a file is chosen: the view holds the file's text,
     // highlighted, or stays empty after the error box when it cannot be read.
-    void loadTemplate(const QString& path);
+    // True when the file was loaded.
+    bool loadTemplate(const QString& path);
+    // Open without the dialog: the save question first, then the file. True
+    // when the file was loaded.
+    bool openTemplateFile(const QString& path);
     void saveTemplate();
 
     TextEncoding encoding() const { return encoding_; }

@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh [--seconds N] [--target NAME]
 #
 # N: seconds per target (default 30). NAME: one target (evaluator, reply,
-# amount, text_decode, profile_read, profile_roundtrip); default all.
+# amount, text_decode, profile_read, profile_roundtrip, sales_list); default all.
 # Fails on any crash, sanitizer report, leak or timeout. The corpus copies and
 # the findings live in a temporary folder; a finding is copied to
 # $LARKPOST_FUZZ_ARTIFACTS (default build-fuzz/fuzz-artifacts) so that it can be
@@ -30,7 +30,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLARKPOST_BUILD_FUZZ=ON -DLARKPOST_BUILD_TESTS=OFF -DLARKPOST_BUILD_BENCH=OFF >/dev/null
 
-targets=(evaluator reply amount text_decode profile_read profile_roundtrip)
+targets=(evaluator reply amount text_decode profile_read profile_roundtrip sales_list)
 if [ -n "$only" ]; then
     targets=("$only")
 fi

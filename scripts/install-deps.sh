@@ -11,6 +11,7 @@ packages=(
     fonts-ipafont-gothic
     qt6-translations-l10n
     dpkg-dev lintian appstream desktop-file-utils man-db
+    libcsv-dev libqt6sql6-sqlite
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)

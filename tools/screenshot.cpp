@@ -1,17 +1,25 @@
 // larkpost-screenshot OUTPUT_FOLDER: draws the main window with a filled-in
 // reply sheet and template, once on the edit page and once on the result page,
-// into edit-page.png and result-page.png (the pictures in the README). Run it
+// into edit-page.png and result-page.png, and the orders window with a few
+// imported orders into orders.png (the pictures in the README). Run it
 // under a display (for example xvfb-run) so that the fonts are the real ones.
 #include "LarkpostApplication.h"
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
+#include "OrdersDatabase.h"
+#include "OrdersImport.h"
+#include "OrdersWindow.h"
 #include "QtPlatform.h"
 #include "Resources.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTextEdit>
 #include <cstdio>
@@ -37,6 +45,46 @@ bool save(QWidget& window, const QString& path)
         return true;
     std::fprintf(stderr, "larkpost-screenshot: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+const char SalesList[] =
+    "注文番号,落札者名,商品名,落札価格,発送料金\r\n"
+    "A-1001,山田 太郎,青い染付の壺（中古）,15800,1200\r\n"
+    "A-1002,佐藤 花子,漆塗りの椀 五客,8400,900\r\n"
+    "A-1003,鈴木 一郎,古伊万里の皿,23000,1500\r\n"
+    "A-1004,高橋 美咲,竹細工の花籠,4200,700\r\n";
+
+// The orders window over a file of its own with four imported orders, two of
+// them answered.
+bool drawOrders(TLarkpostFrm& window, LarkpostState& state, const QDir& output)
+{
+    QTemporaryDir folder;
+    state.ordersDatabasePath = folder.filePath(QStringLiteral("orders.sqlite"));
+    const QString list = folder.filePath(QStringLiteral("sales.csv"));
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly) || file.write(SalesList) < 0)
+        return false;
+    file.close();
+    {
+        using namespace larkpost::orders;
+        OrdersDatabase database(state.ordersDatabasePath);
+        const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
+        importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
+        const std::vector<Stage> stages = database.stages();
+        QString error;
+        const QDateTime morning = QDateTime::currentDateTime().addSecs(-3 * 3600);
+        database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning, &error);
+        database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning, &error);
+    }
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("OrdersBtn")), Qt::LeftButton);
+    larkpost::orders::OrdersWindow* orders = window.ordersWindow();
+    if (!orders || !QTest::qWaitForWindowExposed(orders))
+        return false;
+    auto* table = orders->findChild<QTableView*>(QStringLiteral("OrderTable"));
+    table->selectRow(1);
+    table->resizeColumnsToContents();
+    QTest::qWait(100);
+    return save(*orders, output.filePath(QStringLiteral("orders.png")));
 }
 
 } // namespace
@@ -72,5 +120,7 @@ int main(int argc, char** argv)
     QTest::mouseClick(ui.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
                       ui.PageControl1->tabBar()->tabRect(1).center());
     QTest::qWait(100);
-    return save(window, output.filePath(QStringLiteral("result-page.png"))) ? 0 : 1;
+    if (!save(window, output.filePath(QStringLiteral("result-page.png"))))
+        return 1;
+    return drawOrders(window, state, output) ? 0 : 1;
 }

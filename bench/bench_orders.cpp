@@ -1,0 +1,148 @@
+// The orders: importing a sales list of 10,000 and 100,000 rows, and
+// larkpost-render --csv writing 10,000 and 100,000 replies, each per row beside
+// the rendering of one plain larkpost-render call (the whole command, as a
+// script waits for it). The growth from 10,000 to 100,000 rows shows whether
+// the work per row stays the same. The figures are CPU time (user and system,
+// of this program for the import and of larkpost-render for the commands): on
+// a machine shared with other work, wall-clock time grows with every
+// preemption a longer run suffers. The wall-clock times are printed beside.
+#include "Benchmarks.h"
+
+#include "FieldMapping.h"
+#include "OrdersDatabase.h"
+#include "OrdersImport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace larkpost;
+
+const QByteArray Header = "注文番号,落札者名,商品名,落札価格,発送料金,メモ\r\n";
+
+QString writeSalesList(const QTemporaryDir& dir, int rows)
+{
+    const QString path = dir.filePath(QStringLiteral("sales-%1.csv").arg(rows));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(Header);
+    for (int row = 0; row < rows; ++row)
+        file.write(QStringLiteral("A-%1,山田 太郎%2,\"青い壺, 中古 (%1)\",%3,800,ご入金ありがとうございました\r\n")
+                       .arg(row)
+                       .arg(row % 97)
+                       .arg(1000 + row % 5000)
+                       .toUtf8());
+    return path;
+}
+
+struct Cost {
+    double cpu = 0;    // ms
+    double wall = 0;   // ms
+};
+
+double cpuMilliseconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
+{
+    orders::OrdersDatabase database(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(rows)));
+    const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金", "メモ"};
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
+    const orders::ImportOutcome outcome =
+        orders::importSalesList(database, list, orders::mappingByTitles(headers, defaultTitles()));
+    const Cost cost{cpuMilliseconds(RUSAGE_SELF) - cpuBefore, static_cast<double>(timer.nsecsElapsed()) / 1e6};
+    if (outcome.status != orders::ImportOutcome::Status::Imported || outcome.added != rows)
+        std::printf("  import of %d rows failed: %s\n", rows, qPrintable(outcome.error));
+    return cost;
+}
+
+Cost runCost(const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
+    process.start(QStringLiteral(LARKPOST_RENDER_PATH), arguments);
+    process.waitForFinished(-1);
+    const Cost cost{cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore, static_cast<double>(timer.nsecsElapsed()) / 1e6};
+    if (process.exitCode() != 0)
+        std::printf("  larkpost-render failed: %s\n", process.readAllStandardError().constData());
+    return cost;
+}
+
+} // namespace
+
+void runOrdersBench()
+{
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("template.txt"));
+    {
+        QFile file(templatePath);
+        file.open(QIODevice::WriteOnly);
+        file.write("$cw01$ 様\r\nこの度は「$cw02$」をご落札いただきありがとうございます。\r\n"
+                   "お支払い合計は [$cw03$+$cw04$] 円（$cw05$ 円）です。\r\n");
+    }
+
+    // The anchor: one plain call, best of five.
+    Cost plain{1e300, 1e300};
+    for (int run = 0; run < 5; ++run) {
+        const Cost call = runCost({"--cw01", "山田 太郎", "--cw02", "青い壺", "--cw03", "1500", "--cw04", "800",
+                                   templatePath});
+        plain.cpu = std::min(plain.cpu, call.cpu);
+        plain.wall = std::min(plain.wall, call.wall);
+    }
+    std::printf("orders: one plain larkpost-render call %.1f ms CPU (%.1f ms wall)\n", plain.cpu, plain.wall);
+
+    double importPerRow[2] = {};
+    double batchPerRow[2] = {};
+    const int sizes[2] = {10000, 100000};
+    auto print = [&](const char* what, int rows, const Cost& cost) {
+        const double perRow = cost.cpu / rows;
+        std::printf("orders: %-9s %6d rows %8.1f ms CPU (%8.1f ms wall), %6.1f us a row = %.4f of a plain call\n",
+                    what, rows, cost.cpu, cost.wall, perRow * 1e3, perRow / plain.cpu);
+        return perRow;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const int rows = sizes[i];
+        const QString list = writeSalesList(dir, rows);
+        importPerRow[i] = print("import", rows, importCost(dir, list, rows));
+        const QString outDir = dir.filePath(QStringLiteral("out-%1").arg(rows));
+        batchPerRow[i] = print("--csv", rows, runCost({"--csv", list, "--out-dir", outDir, templatePath}));
+        QDir(outDir).removeRecursively();
+    }
+    std::printf("orders: growth 10,000 -> 100,000 rows: import %.2fx, --csv %.2fx (at most 11x)\n",
+                importPerRow[1] * sizes[1] / (importPerRow[0] * sizes[0]),
+                batchPerRow[1] * sizes[1] / (batchPerRow[0] * sizes[0]));
+
+    // A sales list of 100 MB is read in pieces and imported in one transaction:
+    // the memory the program takes stays where it was.
+    const int manyRows = 1000000;
+    const QString large = writeSalesList(dir, manyRows);
+    const double peakBefore = peakMegabytes();
+    const Cost largeImport = importCost(dir, large, manyRows);
+    std::printf("orders: import of a %.0f MB list (%d rows) %.1f s CPU (%.1f s wall); peak memory %.0f MB before, "
+                "%.0f MB after\n",
+                static_cast<double>(QFileInfo(large).size()) / (1024 * 1024), manyRows, largeImport.cpu / 1e3,
+                largeImport.wall / 1e3, peakBefore, peakMegabytes());
+}

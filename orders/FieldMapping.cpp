@@ -1,0 +1,76 @@
+#include "FieldMapping.h"
+
+#include <QCryptographicHash>
+
+namespace larkpost::orders {
+namespace {
+
+// 128 bits of SHA-256 over the values, each preceded by its length, so that
+// no two different rows share the text that is digested.
+QString rowDigest(const QStringList& values)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& value : values) {
+        const QByteArray bytes = value.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return QString::fromLatin1(hash.result().left(16).toHex());
+}
+
+} // namespace
+
+QString defaultIdHeader()
+{
+    return QStringLiteral("注文番号");
+}
+
+FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titles)
+{
+    FieldMapping mapping;
+    for (std::size_t field = 0; field < titles.size(); ++field)
+        if (headers.contains(titles[field]))
+            mapping.headers[field] = titles[field];
+    if (headers.contains(defaultIdHeader()))
+        mapping.idHeader = defaultIdHeader();
+    return mapping;
+}
+
+QString missingHeader(const FieldMapping& mapping, const QStringList& headers)
+{
+    for (const QString& header : mapping.headers)
+        if (!header.isEmpty() && !headers.contains(header))
+            return header;
+    if (!mapping.idHeader.isEmpty() && !headers.contains(mapping.idHeader))
+        return mapping.idHeader;
+    return {};
+}
+
+ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers)
+{
+    ColumnPlan plan;
+    for (std::size_t field = 0; field < mapping.headers.size(); ++field)
+        plan.columns[field] = mapping.headers[field].isEmpty() ? -1 : headers.indexOf(mapping.headers[field]);
+    plan.idColumn = mapping.idHeader.isEmpty() ? -1 : headers.indexOf(mapping.idHeader);
+    return plan;
+}
+
+FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values)
+{
+    FieldTexts texts;
+    for (std::size_t field = 0; field < texts.size(); ++field) {
+        const qsizetype column = plan.columns[field];
+        if (column >= 0 && column < values.size())
+            texts[field] = values[column];
+    }
+    return texts;
+}
+
+QString orderIdentifier(const ColumnPlan& plan, const QStringList& values)
+{
+    if (plan.idColumn >= 0 && plan.idColumn < values.size() && !values[plan.idColumn].isEmpty())
+        return values[plan.idColumn];
+    return rowDigest(values);
+}
+
+} // namespace larkpost::orders

@@ -1,0 +1,46 @@
+#pragma once
+// Which column of a sales list goes into which field, and which column names
+// the order. A mapping belongs to one set of headers and is kept for it, so
+// the next file from the same site maps itself.
+
+#include "ReplySheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace larkpost::orders {
+
+struct FieldMapping {
+    std::array<QString, FieldCount> headers;   // index 0 is field 1; empty: no column
+    int noteField = 0;    // a free field (6..10) filled with the order's own note; 0: none
+    QString idHeader;     // empty: the whole row identifies the order
+
+    friend bool operator==(const FieldMapping&, const FieldMapping&) = default;
+};
+
+// The header that names an order when the user chooses none.
+QString defaultIdHeader();   // "注文番号"
+
+// Each field takes the column headed with its title; the order is named by
+// the column headed 注文番号, when there is one.
+FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titles);
+
+// The first header the mapping names that the file lacks, or an empty text.
+QString missingHeader(const FieldMapping& mapping, const QStringList& headers);
+
+// The mapping as column positions, for reading rows quickly.
+struct ColumnPlan {
+    std::array<qsizetype, FieldCount> columns{};   // -1: no column
+    qsizetype idColumn = -1;                       // -1: the whole row
+};
+ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers);
+
+// The row's texts for the ten fields (before any amount rule).
+FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values);
+
+// The order's identifier: its value in the identifying column, or a digest of
+// the whole row when there is no such column or the value is empty.
+QString orderIdentifier(const ColumnPlan& plan, const QStringList& values);
+
+} // namespace larkpost::orders

@@ -1,0 +1,532 @@
+#include "OrdersDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <atomic>
+
+namespace larkpost::orders {
+namespace {
+
+constexpr char SqliteMagic[] = "SQLite format 3";   // and its terminating zero: 16 bytes
+constexpr int DefaultBusyTimeoutMs = 10000;
+
+QString sqlError(const QSqlQuery& query)
+{
+    return query.lastError().text();
+}
+
+// (Qt binds an empty QString that is null as NULL: the statements read text
+// parameters through COALESCE(?, '').)
+bool run(QSqlQuery& query, QString* error)
+{
+    if (query.exec())
+        return true;
+    if (error)
+        *error = sqlError(query);
+    return false;
+}
+
+bool runText(const QSqlDatabase& db, const QString& statement, QString* error)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = sqlError(query);
+    return false;
+}
+
+// A header set is kept as its JSON array, which keeps every header apart.
+QString headerSetKey(const QStringList& headers)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(headers)).toJson(QJsonDocument::Compact));
+}
+
+QString fieldColumn(int index)
+{
+    return fieldName(index);   // cw01..cw10
+}
+
+const char* const SchemaStatements[] = {
+    "CREATE TABLE header_sets ("
+    " id INTEGER PRIMARY KEY,"
+    " headers TEXT NOT NULL UNIQUE,"
+    " id_header TEXT NOT NULL DEFAULT '',"
+    " note_field INTEGER NOT NULL DEFAULT 0 CHECK (note_field = 0 OR note_field BETWEEN 6 AND 10))",
+    "CREATE TABLE field_mappings ("
+    " header_set_id INTEGER NOT NULL REFERENCES header_sets(id) ON DELETE CASCADE,"
+    " field INTEGER NOT NULL CHECK (field BETWEEN 1 AND 10),"
+    " header TEXT NOT NULL,"
+    " PRIMARY KEY (header_set_id, field))",
+    "CREATE TABLE stages ("
+    " id INTEGER PRIMARY KEY,"
+    " position INTEGER NOT NULL,"
+    " name TEXT NOT NULL UNIQUE CHECK (name <> ''),"
+    " template_path TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE orders ("
+    " id INTEGER PRIMARY KEY,"
+    " header_set_id INTEGER NOT NULL REFERENCES header_sets(id),"
+    " identifier TEXT NOT NULL,"
+    " cw01 TEXT NOT NULL DEFAULT '', cw02 TEXT NOT NULL DEFAULT '', cw03 TEXT NOT NULL DEFAULT '',"
+    " cw04 TEXT NOT NULL DEFAULT '', cw05 TEXT NOT NULL DEFAULT '', cw06 TEXT NOT NULL DEFAULT '',"
+    " cw07 TEXT NOT NULL DEFAULT '', cw08 TEXT NOT NULL DEFAULT '', cw09 TEXT NOT NULL DEFAULT '',"
+    " cw10 TEXT NOT NULL DEFAULT '',"
+    " note TEXT NOT NULL DEFAULT '',"
+    " stage_id INTEGER REFERENCES stages(id) ON DELETE SET NULL,"
+    " last_reply_at TEXT,"
+    " imported_at TEXT NOT NULL,"
+    " UNIQUE (header_set_id, identifier))",
+    "CREATE TABLE replies ("
+    " id INTEGER PRIMARY KEY,"
+    " order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,"
+    " stage_id INTEGER REFERENCES stages(id) ON DELETE SET NULL,"
+    " stage_name TEXT NOT NULL,"
+    " sent_at TEXT NOT NULL,"
+    " reply TEXT NOT NULL)",
+    "CREATE INDEX replies_by_order ON replies(order_id, id)",
+    "CREATE INDEX orders_by_stage ON orders(stage_id)",
+};
+
+} // namespace
+
+QStringList defaultStageNames()
+{
+    return {QStringLiteral("落札お礼"), QStringLiteral("入金確認"), QStringLiteral("発送連絡"),
+            QStringLiteral("受取お礼")};
+}
+
+QString storedTime(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+QString OrdersDatabase::defaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("orders.sqlite"));
+}
+
+OrdersDatabase::OrdersDatabase(const QString& path, int busyTimeoutMs)
+    : path_(path)
+    , busyTimeoutMs_(busyTimeoutMs < 0 ? DefaultBusyTimeoutMs : busyTimeoutMs)
+{
+    static std::atomic<int> counter{0};
+    connectionName_ = QStringLiteral("larkpost-orders-%1").arg(counter++);
+    open();
+}
+
+OrdersDatabase::~OrdersDatabase()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase OrdersDatabase::connection() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+void OrdersDatabase::markUnavailable(const QString& reason)
+{
+    problem_ = QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
+    QSqlDatabase db = connection();
+    if (db.isValid())
+        db.close();
+}
+
+void OrdersDatabase::open()
+{
+    const QFileInfo info(path_);
+    if (info.exists()) {
+        if (info.isDir())
+            return markUnavailable(QStringLiteral("同じ名前のフォルダがあります。"));
+        if (!info.isWritable())
+            return markUnavailable(QStringLiteral("ファイルが読み取り専用です。"));
+        // A file that is no SQLite database is left as it is.
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            return markUnavailable(file.errorString());
+        const QByteArray start = file.read(16);
+        if (!start.isEmpty() && start != QByteArray(SqliteMagic, 16))
+            return markUnavailable(QStringLiteral("注文の記録ではないか、壊れています。"));
+    } else if (!QDir().mkpath(info.absolutePath())) {
+        return markUnavailable(QStringLiteral("フォルダを作れません。"));
+    }
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return markUnavailable(QStringLiteral("SQLite のドライバがありません。"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+    if (!db.open())
+        return markUnavailable(db.lastError().text());
+
+    QString error;
+    // Checked before anything is written: a damaged file stays as it is.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+        return markUnavailable(QStringLiteral("壊れています (%1)").arg(sqlError(check)));
+    if (check.value(0).toString() != u"ok")
+        return markUnavailable(QStringLiteral("壊れています (%1)").arg(check.value(0).toString()));
+    check.finish();
+
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+        return markUnavailable(sqlError(version));
+    const int found = version.value(0).toInt();
+    version.finish();
+    if (found > SchemaVersion)
+        return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
+
+    if (!runText(db, QStringLiteral("PRAGMA foreign_keys = ON"), &error))
+        return markUnavailable(error);
+    QSqlQuery journal(db);
+    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
+        return markUnavailable(sqlError(journal));
+    journal.finish();
+    if (found == 0 && !createSchema(&error))
+        return markUnavailable(error);
+}
+
+bool OrdersDatabase::createSchema(QString* error)
+{
+    WriteTransaction transaction(*this);
+    if (!transaction.started()) {
+        *error = transaction.error();
+        return false;
+    }
+    const QSqlDatabase db = connection();
+    // Another Larkpost may have made the tables while this one waited.
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        *error = sqlError(version);
+        return false;
+    }
+    if (version.value(0).toInt() != 0)
+        return transaction.commit();
+    version.finish();
+    for (const char* statement : SchemaStatements)
+        if (!runText(db, QString::fromLatin1(statement), error))
+            return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
+    const QStringList names = defaultStageNames();
+    for (int position = 0; position < names.size(); ++position) {
+        insert.addBindValue(position);
+        insert.addBindValue(names[position]);
+        if (!run(insert, error))
+            return false;
+    }
+    if (!runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
+    : database_(database)
+{
+    if (!database_.isAvailable()) {
+        error_ = database_.problem();
+        return;
+    }
+    QSqlQuery begin(database_.connection());
+    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (started_)
+        return;
+    // SQLITE_BUSY (5): another Larkpost kept writing for longer than the wait.
+    error_ = begin.lastError().nativeErrorCode() == u"5"
+                 ? QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。")
+                 : sqlError(begin);
+}
+
+OrdersDatabase::WriteTransaction::~WriteTransaction()
+{
+    if (started_ && !done_)
+        runText(database_.connection(), QStringLiteral("ROLLBACK"), nullptr);
+}
+
+bool OrdersDatabase::WriteTransaction::commit()
+{
+    if (!started_ || done_)
+        return false;
+    if (!runText(database_.connection(), QStringLiteral("COMMIT"), &error_))
+        return false;
+    done_ = true;
+    return true;
+}
+
+std::vector<Stage> OrdersDatabase::stages() const
+{
+    std::vector<Stage> result;
+    if (!isAvailable())
+        return result;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, name, template_path FROM stages ORDER BY position, id")))
+        return result;
+    while (query.next())
+        result.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
+    return result;
+}
+
+namespace {
+
+bool noStageName(const QString& name, QString* error)
+{
+    if (!name.trimmed().isEmpty())
+        return false;
+    *error = QStringLiteral("段階の名前がありません。");
+    return true;
+}
+
+} // namespace
+
+std::optional<qint64> OrdersDatabase::addStage(const QString& name, const QString& templatePath, QString* error)
+{
+    if (noStageName(name, error))
+        return std::nullopt;
+    WriteTransaction transaction(*this);
+    if (!transaction.started()) {
+        *error = transaction.error();
+        return std::nullopt;
+    }
+    QSqlQuery insert(connection());
+    insert.prepare(QStringLiteral(
+        "INSERT INTO stages (position, name, template_path)"
+        " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, ''))"));
+    insert.addBindValue(name.trimmed());
+    insert.addBindValue(templatePath);
+    if (!run(insert, error))
+        return std::nullopt;
+    const qint64 id = insert.lastInsertId().toLongLong();
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return std::nullopt;
+    }
+    return id;
+}
+
+namespace {
+
+// One UPDATE or DELETE with bound values, in its own transaction.
+bool changeOne(OrdersDatabase& database, const QString& statement, const QVariantList& values, QString* error)
+{
+    OrdersDatabase::WriteTransaction transaction(database);
+    if (!transaction.started()) {
+        *error = transaction.error();
+        return false;
+    }
+    QSqlQuery query(database.connection());
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!run(query, error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool OrdersDatabase::renameStage(qint64 id, const QString& name, QString* error)
+{
+    if (noStageName(name, error))
+        return false;
+    return changeOne(*this, QStringLiteral("UPDATE stages SET name = ? WHERE id = ?"), {name.trimmed(), id}, error);
+}
+
+bool OrdersDatabase::setStageTemplate(qint64 id, const QString& templatePath, QString* error)
+{
+    return changeOne(*this, QStringLiteral("UPDATE stages SET template_path = COALESCE(?, '') WHERE id = ?"),
+                     {templatePath, id}, error);
+}
+
+bool OrdersDatabase::removeStage(qint64 id, QString* error)
+{
+    return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id}, error);
+}
+
+std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& headers) const
+{
+    if (!isAvailable())
+        return std::nullopt;
+    QSqlQuery set(connection());
+    set.prepare(QStringLiteral("SELECT id, id_header, note_field FROM header_sets WHERE headers = ?"));
+    set.addBindValue(headerSetKey(headers));
+    if (!set.exec() || !set.next())
+        return std::nullopt;
+    FieldMapping mapping;
+    const qint64 setId = set.value(0).toLongLong();
+    mapping.idHeader = set.value(1).toString();
+    mapping.noteField = set.value(2).toInt();
+    QSqlQuery fields(connection());
+    fields.prepare(QStringLiteral("SELECT field, header FROM field_mappings WHERE header_set_id = ?"));
+    fields.addBindValue(setId);
+    if (!fields.exec())
+        return std::nullopt;
+    while (fields.next()) {
+        const int field = fields.value(0).toInt();
+        if (field >= 1 && field <= FieldCount)
+            mapping.headers[static_cast<std::size_t>(field - 1)] = fields.value(1).toString();
+    }
+    return mapping;
+}
+
+std::optional<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const FieldMapping& mapping,
+                                                  QString* error)
+{
+    const QSqlDatabase db = connection();
+    QSqlQuery upsert(db);
+    upsert.prepare(QStringLiteral(
+        "INSERT INTO header_sets (headers, id_header, note_field) VALUES (?, COALESCE(?, ''), ?)"
+        " ON CONFLICT (headers) DO UPDATE SET id_header = excluded.id_header, note_field = excluded.note_field"));
+    upsert.addBindValue(headerSetKey(headers));
+    upsert.addBindValue(mapping.idHeader);
+    upsert.addBindValue(mapping.noteField);
+    if (!run(upsert, error))
+        return std::nullopt;
+    QSqlQuery find(db);
+    find.prepare(QStringLiteral("SELECT id FROM header_sets WHERE headers = ?"));
+    find.addBindValue(headerSetKey(headers));
+    if (!run(find, error) || !find.next())
+        return std::nullopt;
+    const qint64 setId = find.value(0).toLongLong();
+
+    QSqlQuery clear(db);
+    clear.prepare(QStringLiteral("DELETE FROM field_mappings WHERE header_set_id = ?"));
+    clear.addBindValue(setId);
+    if (!run(clear, error))
+        return std::nullopt;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO field_mappings (header_set_id, field, header) VALUES (?, ?, ?)"));
+    for (int field = 1; field <= FieldCount; ++field) {
+        const QString& header = mapping.headers[static_cast<std::size_t>(field - 1)];
+        if (header.isEmpty())
+            continue;
+        insert.addBindValue(setId);
+        insert.addBindValue(field);
+        insert.addBindValue(header);
+        if (!run(insert, error))
+            return std::nullopt;
+    }
+    return setId;
+}
+
+std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
+{
+    if (!isAvailable())
+        return std::nullopt;
+    QString columns;
+    for (int field = 1; field <= FieldCount; ++field)
+        columns += QStringLiteral("o.%1, ").arg(fieldColumn(field));
+    QSqlQuery query(connection());
+    query.prepare(QStringLiteral("SELECT %1 o.identifier, o.note, o.stage_id, h.note_field"
+                                 " FROM orders o JOIN header_sets h ON h.id = o.header_set_id WHERE o.id = ?")
+                      .arg(columns));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    StoredOrder order;
+    order.id = id;
+    for (int field = 0; field < FieldCount; ++field)
+        order.fields[static_cast<std::size_t>(field)] = query.value(field).toString();
+    order.identifier = query.value(FieldCount).toString();
+    order.note = query.value(FieldCount + 1).toString();
+    if (!query.value(FieldCount + 2).isNull())
+        order.stageId = query.value(FieldCount + 2).toLongLong();
+    const int noteField = query.value(FieldCount + 3).toInt();
+    if (noteField >= FirstCommaField && noteField <= FieldCount)
+        order.fields[static_cast<std::size_t>(noteField - 1)] = order.note;
+    return order;
+}
+
+qint64 OrdersDatabase::orderCount() const
+{
+    if (!isAvailable())
+        return 0;
+    QSqlQuery query(connection());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM orders")) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+bool OrdersDatabase::setNote(qint64 orderId, const QString& note, QString* error)
+{
+    return changeOne(*this, QStringLiteral("UPDATE orders SET note = COALESCE(?, '') WHERE id = ?"), {note, orderId}, error);
+}
+
+bool OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                 const QDateTime& sentAt, QString* error)
+{
+    WriteTransaction transaction(*this);
+    if (!transaction.started()) {
+        *error = transaction.error();
+        return false;
+    }
+    const QSqlDatabase db = connection();
+    const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
+        " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?, COALESCE(?, ''))"));
+    insert.addBindValue(orderId);
+    insert.addBindValue(stage);
+    insert.addBindValue(stage);
+    insert.addBindValue(storedTime(sentAt));
+    insert.addBindValue(reply);
+    if (!run(insert, error))
+        return false;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral(
+        "UPDATE orders SET stage_id = COALESCE(?, stage_id), last_reply_at = ? WHERE id = ?"));
+    update.addBindValue(stage);
+    update.addBindValue(storedTime(sentAt));
+    update.addBindValue(orderId);
+    if (!run(update, error))
+        return false;
+    if (update.numRowsAffected() != 1) {
+        *error = QStringLiteral("注文が見つかりません。");
+        return false;
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+std::vector<ReplyRecord> OrdersDatabase::replies(qint64 orderId) const
+{
+    std::vector<ReplyRecord> result;
+    if (!isAvailable())
+        return result;
+    QSqlQuery query(connection());
+    query.prepare(QStringLiteral("SELECT stage_name, sent_at, reply FROM replies WHERE order_id = ? ORDER BY id"));
+    query.addBindValue(orderId);
+    if (!query.exec())
+        return result;
+    while (query.next())
+        result.push_back({query.value(0).toString(),
+                          QDateTime::fromString(query.value(1).toString(), Qt::ISODate), query.value(2).toString()});
+    return result;
+}
+
+} // namespace larkpost::orders

@@ -1,0 +1,114 @@
+#pragma once
+// The orders, the mappings, the stages and the record of replies, kept in an
+// SQLite file in the user's data folder. Every change runs in a transaction
+// with bound parameters. A file that cannot be used (a folder, read-only,
+// damaged, locked, made by a newer Larkpost) leaves the orders unavailable
+// with a message, and is never written.
+
+#include "FieldMapping.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace larkpost::orders {
+
+struct Stage {
+    qint64 id = 0;
+    QString name;
+    QString templatePath;   // empty: no template bound yet
+};
+
+struct StoredOrder {
+    qint64 id = 0;
+    QString identifier;
+    FieldTexts fields;      // the mapped values, with the note in its field
+    QString note;
+    std::optional<qint64> stageId;
+};
+
+struct ReplyRecord {
+    QString stageName;
+    QDateTime sentAt;       // UTC
+    QString reply;
+};
+
+// The stages a new orders file starts with.
+QStringList defaultStageNames();   // 落札お礼, 入金確認, 発送連絡, 受取お礼
+
+class OrdersDatabase {
+public:
+    static constexpr int SchemaVersion = 1;
+
+    // AppDataLocation/orders.sqlite
+    static QString defaultPath();
+
+    // A write waits up to `busyTimeoutMs` for another program's write to end
+    // (-1: ten seconds).
+    explicit OrdersDatabase(const QString& path, int busyTimeoutMs = -1);
+    ~OrdersDatabase();
+    OrdersDatabase(const OrdersDatabase&) = delete;
+    OrdersDatabase& operator=(const OrdersDatabase&) = delete;
+
+    bool isAvailable() const { return problem_.isEmpty(); }
+    // Why the orders are unavailable, for the user.
+    const QString& problem() const { return problem_; }
+    const QString& path() const { return path_; }
+    QSqlDatabase connection() const;
+
+    std::vector<Stage> stages() const;
+    std::optional<qint64> addStage(const QString& name, const QString& templatePath, QString* error);
+    bool renameStage(qint64 id, const QString& name, QString* error);
+    bool setStageTemplate(qint64 id, const QString& templatePath, QString* error);
+    // The orders at that stage keep their record; they show no stage.
+    bool removeStage(qint64 id, QString* error);
+
+    std::optional<FieldMapping> storedMapping(const QStringList& headers) const;
+    // Inside a transaction of the caller: keeps the mapping for these headers
+    // and gives the id of the header set.
+    std::optional<qint64> keepMapping(const QStringList& headers, const FieldMapping& mapping, QString* error);
+
+    std::optional<StoredOrder> order(qint64 id) const;
+    qint64 orderCount() const;
+    bool setNote(qint64 orderId, const QString& note, QString* error);
+
+    // Keeps the reply sent for the order and moves the order to the stage.
+    bool recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                     const QDateTime& sentAt, QString* error);
+    // Oldest first.
+    std::vector<ReplyRecord> replies(qint64 orderId) const;
+
+    // BEGIN IMMEDIATE ... COMMIT: the write lock is taken at the start, so two
+    // programs writing at once wait for each other instead of failing later.
+    class WriteTransaction {
+    public:
+        explicit WriteTransaction(OrdersDatabase& database);
+        ~WriteTransaction();
+        bool started() const { return started_; }
+        const QString& error() const { return error_; }
+        bool commit();
+
+    private:
+        OrdersDatabase& database_;
+        bool started_ = false;
+        bool done_ = false;
+        QString error_;
+    };
+
+private:
+    void open();
+    bool createSchema(QString* error);
+    void markUnavailable(const QString& reason);
+
+    QString path_;
+    QString connectionName_;
+    QString problem_;
+    int busyTimeoutMs_;
+};
+
+// The time a reply is recorded with: UTC, to the second.
+QString storedTime(const QDateTime& time);
+
+} // namespace larkpost::orders

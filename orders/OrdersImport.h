@@ -1,0 +1,28 @@
+#pragma once
+// Importing a sales list into the orders: one transaction for the whole file,
+// so that a file that fails to read, or an import that is cancelled, adds
+// nothing. Orders already there (the same identifier under the same headers)
+// are left as they are, so importing the same file again adds only new rows.
+
+#include "FieldMapping.h"
+#include "SalesList.h"
+
+#include <functional>
+
+namespace larkpost::orders {
+
+class OrdersDatabase;
+
+struct ImportOutcome {
+    enum class Status { Imported, Failed, Cancelled };
+    Status status = Status::Failed;
+    qsizetype added = 0;      // new orders
+    qsizetype known = 0;      // rows whose order was there already
+    QString error;            // Failed: with the file's line where it applies
+};
+
+// `progress` gets the bytes read and the file size; returning false cancels.
+ImportOutcome importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
+                              const std::function<bool(qint64, qint64)>& progress = {});
+
+} // namespace larkpost::orders

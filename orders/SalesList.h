@@ -1,0 +1,55 @@
+#pragma once
+// Reading a sales list: a CSV or tab-separated file with a header row, in
+// UTF-8 (with or without a byte order mark) or code page 932. Quoted values
+// may hold separators, quotes and line breaks. The file is read in pieces, so
+// a file of any size is read in bounded memory; each row is handed on as soon
+// as it is complete, with the file's line where it starts (the header is on
+// line 1).
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace larkpost::orders {
+
+struct SalesListSink {
+    // The header row. Returning false stops the reading.
+    std::function<bool(const QStringList& headers)> header;
+    // A complete row with as many values as there are headers.
+    std::function<bool(qsizetype line, const QStringList& values)> row;
+    // A row that cannot be read (wrong number of values, bytes that are no
+    // text); the reading goes on when this returns true.
+    std::function<bool(qsizetype line, const QString& reason)> badRow;
+    // How far the reading is; returning false cancels it.
+    std::function<bool(qint64 bytesRead, qint64 totalBytes)> progress;
+};
+
+struct SalesListOutcome {
+    enum class Status { Done, Failed, Stopped, Cancelled };
+    Status status = Status::Done;
+    QString error;          // Failed: what is wrong
+    qsizetype errorLine = 0; // Failed: the line it concerns, 0 for the whole file
+    qsizetype rows = 0;     // rows handed to the sink
+};
+
+// The longest row the reader keeps in memory; a longer one fails the file.
+constexpr qint64 MaxRowBytes = 16 * 1024 * 1024;
+
+// Reads from the device's start; the device must be able to seek (a file or
+// a buffer), because the encoding is settled before the first row.
+SalesListOutcome readSalesList(QIODevice& device, const SalesListSink& sink);
+SalesListOutcome readSalesListFile(const QString& path, const SalesListSink& sink);
+
+// Only the header row: for choosing the mapping before an import.
+struct SalesListHeader {
+    bool ok = false;
+    QStringList headers;
+    QString error;
+};
+SalesListHeader readSalesListHeader(const QString& path);
+
+// "line 7: ..." or the error alone when it concerns the whole file.
+QString describeFailure(const SalesListOutcome& outcome);
+
+} // namespace larkpost::orders

@@ -1,0 +1,281 @@
+// The orders file: importing, re-importing, stages, the record of replies, and
+// files that cannot be used.
+#include "OrdersDatabase.h"
+#include "OrdersImport.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string_view>
+#include <unistd.h>
+
+using namespace larkpost;
+using namespace larkpost::orders;
+using larkpost::testfiles::readBytes;
+using larkpost::testfiles::writeBytes;
+
+namespace {
+
+const QByteArray ThreeOrders = "注文番号,落札者名,商品名,落札価格,発送料金\n"
+                               "A-1,山田,壺,1500,800\n"
+                               "A-2,佐藤,皿,12000,500\n"
+                               "A-3,鈴木,椀,未定,300\n";
+
+class OrdersFile : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("orders.sqlite")); }
+
+    QString writeList(const QByteArray& bytes, const QString& name = QStringLiteral("list.csv"))
+    {
+        const QString file = dir.filePath(name);
+        writeBytes(file, bytes);
+        return file;
+    }
+
+    static FieldMapping byTitles(const QStringList& headers)
+    {
+        return mappingByTitles(headers, defaultTitles());
+    }
+
+    static const QStringList& headers()
+    {
+        static const QStringList list{"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
+        return list;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(OrdersFile, ANewFileHasTheDefaultStages)
+{
+    OrdersDatabase database(path());
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    QStringList names;
+    for (const Stage& stage : database.stages())
+        names << stage.name;
+    EXPECT_EQ(names, defaultStageNames());
+}
+
+TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
+{
+    const QString list = writeList(ThreeOrders);
+    OrdersDatabase database(path());
+    const FieldMapping mapping = byTitles(headers());
+    EXPECT_EQ(mapping.idHeader, "注文番号");
+    EXPECT_EQ(mapping.headers[0], "落札者名");
+    EXPECT_TRUE(mapping.headers[4].isEmpty());
+
+    ImportOutcome first = importSalesList(database, list, mapping);
+    ASSERT_EQ(first.status, ImportOutcome::Status::Imported) << first.error.toStdString();
+    EXPECT_EQ(first.added, 3);
+
+    writeList(ThreeOrders + "A-4,田中,箱,900,0\n");
+    ImportOutcome second = importSalesList(database, list, mapping);
+    ASSERT_EQ(second.status, ImportOutcome::Status::Imported);
+    EXPECT_EQ(second.added, 1);
+    EXPECT_EQ(second.known, 3);
+    EXPECT_EQ(database.orderCount(), 4);
+
+    // The text in the price column is kept as it stands.
+    const std::optional<StoredOrder> third = database.order(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->identifier, "A-3");
+    EXPECT_EQ(third->fields[2], "未定");
+    EXPECT_EQ(database.storedMapping(headers()), mapping);
+}
+
+TEST_F(OrdersFile, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
+{
+    const QString list = writeList("落札者名,商品名\n山田,壺\n山田,皿\n山田,壺\n");
+    OrdersDatabase database(path());
+    const ImportOutcome outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
+    ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported);
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.known, 1);
+}
+
+TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
+{
+    OrdersDatabase database(path());
+    const FieldMapping mapping = byTitles(headers());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ragged row", ThreeOrders + "A-9,x\n", "line 5: the row holds 2 values where the header has 5"},
+        {"header only", "注文番号,落札者名,商品名,落札価格,発送料金\n", "the file holds a header but no orders"},
+        {"unclosed quote", ThreeOrders + "A-9,\"x\n", "line 5: a quoted value is not closed"},
+        {"mapped column missing", "注文番号,落札者名\nA-1,山田\n", "the file has no column headed \"商品名\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportOutcome outcome = importSalesList(database, writeList(c.bytes), mapping);
+        EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
+        EXPECT_EQ(outcome.error.toStdString(), c.error);
+        EXPECT_EQ(database.orderCount(), 0);
+    }
+
+    QByteArray large = "注文番号,落札者名,商品名,落札価格,発送料金\n";
+    for (int row = 0; row < 20000; ++row)
+        large += QByteArray::number(row) + ",山田,壺,1500,800\n";
+    const ImportOutcome cancelled = importSalesList(database, writeList(large), mapping,
+                                                    [](qint64 done, qint64 total) { return done < total / 2; });
+    EXPECT_EQ(cancelled.status, ImportOutcome::Status::Cancelled);
+    EXPECT_EQ(database.orderCount(), 0);
+    EXPECT_FALSE(database.storedMapping(headers()));
+}
+
+TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
+{
+    const QString list = writeList(ThreeOrders);
+    const QDateTime sent(QDate(2026, 12, 16), QTime(5, 30), Qt::UTC);
+    {
+        OrdersDatabase database(path());
+        FieldMapping mapping = byTitles(headers());
+        mapping.noteField = 7;
+        ASSERT_EQ(importSalesList(database, list, mapping).status, ImportOutcome::Status::Imported);
+        const qint64 shipped = database.stages()[2].id;
+        QString error;
+        ASSERT_TRUE(database.setNote(2, QStringLiteral("追跡 1234"), &error)) << error.toStdString();
+        ASSERT_TRUE(database.recordReply(2, database.stages()[0].id, QStringLiteral("お礼"), sent, &error));
+        ASSERT_TRUE(database.recordReply(2, shipped, QStringLiteral("発送しました"), sent.addSecs(60), &error));
+        EXPECT_FALSE(database.recordReply(99, shipped, QStringLiteral("x"), sent, &error));
+    }
+    OrdersDatabase reopened(path());
+    const std::optional<StoredOrder> order = reopened.order(2);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->fields[6], "追跡 1234");
+    EXPECT_EQ(order->stageId, reopened.stages()[2].id);
+    const std::vector<ReplyRecord> record = reopened.replies(2);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[0].stageName, "落札お礼");
+    EXPECT_EQ(record[1].stageName, "発送連絡");
+    EXPECT_EQ(record[1].reply, "発送しました");
+    EXPECT_EQ(record[1].sentAt, sent.addSecs(60));
+}
+
+TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
+{
+    OrdersDatabase database(path());
+    ASSERT_EQ(importSalesList(database, writeList(ThreeOrders), byTitles(headers())).status,
+              ImportOutcome::Status::Imported);
+    QString error;
+    const qint64 first = database.stages()[0].id;
+    ASSERT_TRUE(database.recordReply(1, first, QStringLiteral("r"), QDateTime::currentDateTimeUtc(), &error));
+    ASSERT_TRUE(database.renameStage(first, QStringLiteral("お礼"), &error));
+    ASSERT_TRUE(database.setStageTemplate(first, QStringLiteral("/t/orei.txt"), &error));
+    const std::optional<qint64> added = database.addStage(QStringLiteral("評価"), {}, &error);
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(database.addStage(QStringLiteral("評価"), {}, &error));   // names are unique
+    EXPECT_FALSE(database.renameStage(first, QStringLiteral("  "), &error));
+    ASSERT_TRUE(database.removeStage(first, &error));
+
+    const std::vector<Stage> stages = database.stages();
+    ASSERT_EQ(stages.size(), 4u);
+    EXPECT_EQ(stages.back().name, "評価");
+    EXPECT_FALSE(database.order(1)->stageId);
+    EXPECT_EQ(database.replies(1).at(0).stageName, "落札お礼");
+}
+
+TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QString&)> prepare;   // gives the bytes to find again
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& file) { QDir().mkpath(file); return QByteArray(); }, "フォルダ"},
+        {"not a database", [](const QString& file) { writeBytes(file, "注文番号,落札者\n"); return readBytes(file); },
+         "壊れて"},
+        {"truncated",
+         [this](const QString& file) {
+             {
+                 OrdersDatabase database(file);
+                 importSalesList(database, writeList(ThreeOrders), byTitles(headers()));
+             }
+             QFile::remove(file + "-wal");
+             QFile::remove(file + "-shm");
+             QFile f(file);
+             f.resize(f.size() / 2);
+             return readBytes(file);
+         },
+         "壊れて"},
+        {"newer schema",
+         [](const QString& file) {
+             { OrdersDatabase database(file); }
+             {
+                 OrdersDatabase database(file);
+                 QSqlQuery(database.connection()).exec(QStringLiteral("PRAGMA user_version = 99"));
+             }
+             return readBytes(file);
+         },
+         "新しい版"},
+        {"read-only",
+         [](const QString& file) {
+             { OrdersDatabase database(file); }
+             QFile::setPermissions(file, QFileDevice::ReadOwner);
+             return readBytes(file);
+         },
+         "読み取り専用"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "read-only" && geteuid() == 0)
+            continue;   // the superuser writes read-only files
+        const QString file = dir.filePath(QString::fromUtf8(c.name) + ".sqlite");
+        const QByteArray before = c.prepare(file);
+        {
+            OrdersDatabase database(file);
+            EXPECT_FALSE(database.isAvailable());
+            EXPECT_TRUE(database.problem().contains(QString::fromUtf8(c.problem))) << database.problem().toStdString();
+            QString error;
+            EXPECT_FALSE(database.recordReply(1, std::nullopt, QStringLiteral("x"), {}, &error));
+            EXPECT_FALSE(error.isEmpty());
+        }
+        if (!QFileInfo(file).isDir()) {
+            EXPECT_EQ(readBytes(file), before);
+        }
+    }
+}
+
+TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
+{
+    OrdersDatabase one(path());
+    ASSERT_EQ(importSalesList(one, writeList(ThreeOrders), byTitles(headers())).status,
+              ImportOutcome::Status::Imported);
+    OrdersDatabase two(path());
+    ASSERT_TRUE(two.isAvailable());
+    QString error;
+    for (int turn = 0; turn < 20; ++turn) {
+        OrdersDatabase& database = turn % 2 ? two : one;
+        ASSERT_TRUE(database.recordReply(1, std::nullopt, QString::number(turn), QDateTime::currentDateTimeUtc(),
+                                         &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(one.replies(1).size(), 20u);
+    EXPECT_EQ(two.replies(1).size(), 20u);
+}
+
+TEST_F(OrdersFile, AWriteBlockedByAnotherProgramSaysSoAndKeepsNothingHalfDone)
+{
+    OrdersDatabase one(path());
+    ASSERT_EQ(importSalesList(one, writeList(ThreeOrders), byTitles(headers())).status,
+              ImportOutcome::Status::Imported);
+    OrdersDatabase two(path(), /*busyTimeoutMs=*/50);
+    OrdersDatabase::WriteTransaction holding(one);
+    ASSERT_TRUE(holding.started());
+    QString error;
+    EXPECT_FALSE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("書き込み中"))) << error.toStdString();
+    EXPECT_TRUE(holding.commit());
+    EXPECT_TRUE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
+}

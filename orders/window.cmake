@@ -1,0 +1,10 @@
+# The orders window, the column mapping and the stages dialogs (Qt Widgets).
+add_library(larkpost_orders_window STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/MappingDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/MappingDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/StagesDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/StagesDialog.cpp)
+target_include_directories(larkpost_orders_window PUBLIC ${CMAKE_CURRENT_LIST_DIR}/window)
+target_link_libraries(larkpost_orders_window PUBLIC Qt6::Widgets larkpost_orders larkpost_platform)

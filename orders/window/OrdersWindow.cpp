@@ -1,0 +1,330 @@
+#include "OrdersWindow.h"
+
+#include "MappingDialog.h"
+#include "OrderListModel.h"
+#include "OrdersDatabase.h"
+#include "OrdersImport.h"
+#include "SalesList.h"
+#include "StagesDialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace larkpost::orders {
+namespace {
+
+constexpr int ProgressSteps = 1000;
+
+QString salesListFilter()
+{
+    return QStringLiteral("販売リスト (CSV)|*.csv;*.tsv;*.txt|全てのﾌｧｲﾙ|*.*");
+}
+
+} // namespace
+
+OrdersWindow::OrdersWindow(Platform& platform, OrdersWindowHooks hooks, const QString& databasePath,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , platform_(platform)
+    , hooks_(std::move(hooks))
+    , database_(std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
+                                                                         : databasePath))
+{
+    setObjectName(QStringLiteral("OrdersWindow"));
+    setWindowTitle(QStringLiteral("注文"));
+    buildControls();
+    reloadStages();
+    if (!database_->isAvailable()) {
+        // The window still opens, and says why the orders are not there.
+        showStatus(database_->problem());
+        for (QWidget* control : findChildren<QWidget*>())
+            if (control != status_)
+                control->setEnabled(false);
+    }
+}
+
+OrdersWindow::~OrdersWindow()
+{
+    // The models read through the database's connection: they go first.
+    delete search_;
+    delete list_;
+}
+
+void OrdersWindow::buildControls()
+{
+    list_ = new OrderListModel(*database_, this);
+    search_ = new OrderSearchModel(this);
+    search_->setSourceModel(list_);
+
+    auto* importButton = new QPushButton(QStringLiteral("取り込み..."), this);
+    importButton->setObjectName(QStringLiteral("ImportBtn"));
+    auto* stagesButton = new QPushButton(QStringLiteral("段階の編集..."), this);
+    stagesButton->setObjectName(QStringLiteral("StagesBtn"));
+    searchBox_ = new QLineEdit(this);
+    searchBox_->setObjectName(QStringLiteral("OrderSearch"));
+    searchBox_->setPlaceholderText(QStringLiteral("落札者・商品名で検索"));
+    searchBox_->setClearButtonEnabled(true);
+
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("OrderTable"));
+    table_->setModel(search_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setColumnHidden(OrderListModel::OrderId, true);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    stageChoice_ = new QComboBox(this);
+    stageChoice_->setObjectName(QStringLiteral("StageChoice"));
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("OrderNote"));
+    note_->setPlaceholderText(QStringLiteral("この注文のメモ（追跡番号など）"));
+    auto* recordButton = new QPushButton(QStringLiteral("返信の記録..."), this);
+    recordButton->setObjectName(QStringLiteral("RecordBtn"));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("OrdersStatus"));
+    status_->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(importButton);
+    top->addWidget(stagesButton);
+    top->addWidget(searchBox_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("段階:"), this));
+    bottom->addWidget(stageChoice_);
+    bottom->addWidget(new QLabel(QStringLiteral("メモ:"), this));
+    bottom->addWidget(note_, 1);
+    bottom->addWidget(recordButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(table_, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(status_);
+    resize(720, 420);
+
+    connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
+    connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
+    connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
+    connect(searchBox_, &QLineEdit::textChanged, search_, &OrderSearchModel::setSearchText);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { orderChosen(current); });
+    connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
+    connect(note_, &QLineEdit::editingFinished, this, &OrdersWindow::noteEdited);
+}
+
+void OrdersWindow::showStatus(const QString& text)
+{
+    status_->setText(text);
+}
+
+void OrdersWindow::reloadStages()
+{
+    stageChoice_->clear();
+    stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
+    for (const Stage& stage : database_->stages())
+        stageChoice_->addItem(stage.name, QVariant::fromValue(stage.id));
+    const int chosen = chosenStage_ ? stageChoice_->findData(QVariant::fromValue(*chosenStage_)) : 0;
+    if (chosen < 0)
+        chosenStage_.reset();
+    stageChoice_->setCurrentIndex(std::max(chosen, 0));
+}
+
+void OrdersWindow::reloadOrders()
+{
+    // Reading the list again keeps the selected order selected, and fills
+    // no field.
+    const QScopedValueRollback quiet(reloading_, true);
+    list_->refresh();
+    if (!selectedOrder_)
+        return;
+    for (int row = 0; row < search_->rowCount(); ++row) {
+        const QModelIndex index = search_->index(row, 0);
+        if (search_->index(row, OrderListModel::OrderId).data().toLongLong() == *selectedOrder_) {
+            table_->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+}
+
+void OrdersWindow::orderChosen(const QModelIndex& current)
+{
+    if (reloading_)
+        return;
+    if (!current.isValid()) {
+        selectedOrder_.reset();
+        note_->clear();
+        return;
+    }
+    const qint64 id = search_->index(current.row(), OrderListModel::OrderId).data().toLongLong();
+    const std::optional<StoredOrder> order = database_->order(id);
+    if (!order)
+        return;
+    selectedOrder_ = id;
+    note_->setText(order->note);
+    if (hooks_.fillFields)
+        hooks_.fillFields(order->fields);
+}
+
+void OrdersWindow::stageChosen(int index)
+{
+    const QVariant id = stageChoice_->itemData(index);
+    if (!id.isValid()) {
+        chosenStage_.reset();
+        return;
+    }
+    const auto stages = database_->stages();
+    const auto stage = std::find_if(stages.begin(), stages.end(),
+                                    [&](const Stage& s) { return s.id == id.toLongLong(); });
+    if (stage == stages.end())
+        return;
+    QString path = stage->templatePath;
+    if (path.isEmpty()) {
+        // A stage without a template gets one now, once.
+        FileDialogSettings dialog;
+        dialog.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+        const std::optional<QString> chosen = platform_.getOpenFileName(this, dialog);
+        QString error;
+        if (!chosen || !database_->setStageTemplate(stage->id, *chosen, &error)) {
+            if (!error.isEmpty())
+                platform_.showError(this, error);
+            reloadStages();
+            return;
+        }
+        path = *chosen;
+    }
+    if (hooks_.openTemplate && !hooks_.openTemplate(path)) {
+        reloadStages();   // back to the stage in use
+        return;
+    }
+    chosenStage_ = stage->id;
+    reloadStages();
+}
+
+void OrdersWindow::noteEdited()
+{
+    if (!selectedOrder_)
+        return;
+    const std::optional<StoredOrder> before = database_->order(*selectedOrder_);
+    if (!before || before->note == note_->text())
+        return;
+    QString error;
+    if (!database_->setNote(*selectedOrder_, note_->text(), &error)) {
+        platform_.showError(this, error);
+        return;
+    }
+    if (const std::optional<StoredOrder> order = database_->order(*selectedOrder_); order && hooks_.fillFields)
+        hooks_.fillFields(order->fields);
+}
+
+void OrdersWindow::replySent(const QString& reply)
+{
+    // An empty result page sends nothing worth a record.
+    if (!selectedOrder_ || !database_->isAvailable() || reply.isEmpty())
+        return;
+    QString error;
+    if (!database_->recordReply(*selectedOrder_, chosenStage_, reply, QDateTime::currentDateTimeUtc(), &error)) {
+        platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(error));
+        return;
+    }
+    reloadOrders();
+    showStatus(QStringLiteral("返信を記録しました。"));
+}
+
+void OrdersWindow::importSalesList()
+{
+    FileDialogSettings dialog;
+    dialog.filter = salesListFilter();
+    const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
+    if (!path)
+        return;
+    const SalesListHeader header = readSalesListHeader(*path);
+    if (!header.ok) {
+        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(header.error));
+        return;
+    }
+    const FieldTitles titles = hooks_.fieldTitles ? hooks_.fieldTitles() : defaultTitles();
+    const FieldMapping stored =
+        database_->storedMapping(header.headers).value_or(mappingByTitles(header.headers, titles));
+    MappingDialog mappingDialog(header.headers, stored, titles, this);
+    if (mappingDialog.exec() != QDialog::Accepted)
+        return;
+
+    QProgressDialog progress(QStringLiteral("取り込んでいます..."), QStringLiteral("キャンセル"), 0, ProgressSteps,
+                             this);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const ImportOutcome outcome =
+        orders::importSalesList(*database_, *path, mappingDialog.mapping(), [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+
+    switch (outcome.status) {
+    case ImportOutcome::Status::Imported:
+        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。")
+                       .arg(outcome.added)
+                       .arg(outcome.known));
+        break;
+    case ImportOutcome::Status::Cancelled:
+        showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
+        break;
+    case ImportOutcome::Status::Failed:
+        platform_.showError(this,
+                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1").arg(outcome.error));
+        break;
+    }
+    reloadOrders();
+}
+
+void OrdersWindow::editStages()
+{
+    StagesDialog dialog(*database_, platform_, this);
+    dialog.exec();
+    reloadStages();
+    reloadOrders();
+}
+
+void OrdersWindow::showRecord()
+{
+    if (!selectedOrder_)
+        return;
+    QString text;
+    for (const ReplyRecord& record : database_->replies(*selectedOrder_))
+        text += QStringLiteral("■ %1  %2\n%3\n\n")
+                    .arg(record.sentAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         record.stageName, record.reply);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RecordDialog"));
+    dialog.setWindowTitle(QStringLiteral("返信の記録"));
+    auto* view = new QPlainTextEdit(text.isEmpty() ? QStringLiteral("まだ返信はありません。") : text, &dialog);
+    view->setObjectName(QStringLiteral("RecordText"));
+    view->setReadOnly(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    dialog.resize(520, 400);
+    dialog.exec();
+}
+
+} // namespace larkpost::orders

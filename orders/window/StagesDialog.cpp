@@ -1,0 +1,127 @@
+#include "StagesDialog.h"
+
+#include "OrdersDatabase.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace larkpost::orders {
+
+StagesDialog::StagesDialog(OrdersDatabase& database, Platform& platform, QWidget* parent)
+    : QDialog(parent)
+    , database_(database)
+    , platform_(platform)
+{
+    setObjectName(QStringLiteral("StagesDialog"));
+    setWindowTitle(QStringLiteral("段階の編集"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("StageList"));
+    auto* buttons = new QVBoxLayout;
+    const std::pair<QString, void (StagesDialog::*)()> commands[] = {
+        {QStringLiteral("追加..."), &StagesDialog::add},
+        {QStringLiteral("名前の変更..."), &StagesDialog::rename},
+        {QStringLiteral("テンプレート..."), &StagesDialog::chooseTemplate},
+        {QStringLiteral("削除"), &StagesDialog::remove},
+    };
+    for (const auto& [caption, command] : commands) {
+        auto* button = new QPushButton(caption, this);
+        connect(button, &QPushButton::clicked, this, command);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list_, 1);
+    row->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(close);
+    reload();
+}
+
+void StagesDialog::reload()
+{
+    const int row = list_->currentRow();
+    list_->clear();
+    for (const Stage& stage : database_.stages()) {
+        const QString bound = stage.templatePath.isEmpty() ? QStringLiteral("テンプレートなし")
+                                                           : QFileInfo(stage.templatePath).fileName();
+        auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(stage.name, bound), list_);
+        item->setData(Qt::UserRole, QVariant::fromValue(stage.id));
+        item->setToolTip(stage.templatePath);
+    }
+    list_->setCurrentRow(std::min(std::max(row, 0), list_->count() - 1));
+}
+
+std::optional<qint64> StagesDialog::currentStage() const
+{
+    const QListWidgetItem* item = list_->currentItem();
+    if (!item)
+        return std::nullopt;
+    return item->data(Qt::UserRole).toLongLong();
+}
+
+void StagesDialog::report(bool ok, const QString& error)
+{
+    if (!ok)
+        platform_.showError(this, error);
+    reload();
+}
+
+void StagesDialog::add()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, windowTitle(), QStringLiteral("新しい段階の名前:"),
+                                               QLineEdit::Normal, {}, &ok);
+    if (!ok)
+        return;
+    QString error;
+    report(database_.addStage(name, {}, &error).has_value(), error);
+    list_->setCurrentRow(list_->count() - 1);
+}
+
+void StagesDialog::rename()
+{
+    const std::optional<qint64> stage = currentStage();
+    if (!stage)
+        return;
+    bool ok = false;
+    const QString current = list_->currentItem()->text().section(QStringLiteral("（"), 0, 0);
+    const QString name = QInputDialog::getText(this, windowTitle(), QStringLiteral("段階の名前:"),
+                                               QLineEdit::Normal, current, &ok);
+    if (!ok)
+        return;
+    QString error;
+    report(database_.renameStage(*stage, name, &error), error);
+}
+
+void StagesDialog::remove()
+{
+    const std::optional<qint64> stage = currentStage();
+    if (!stage)
+        return;
+    QString error;
+    report(database_.removeStage(*stage, &error), error);
+}
+
+void StagesDialog::chooseTemplate()
+{
+    const std::optional<qint64> stage = currentStage();
+    if (!stage)
+        return;
+    FileDialogSettings dialog;
+    dialog.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+    const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
+    if (!path)
+        return;
+    QString error;
+    report(database_.setStageTemplate(*stage, *path, &error), error);
+}
+
+} // namespace larkpost::orders
