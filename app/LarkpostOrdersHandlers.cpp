@@ -3,7 +3,9 @@
 // Open does, and a sent reply recorded for the selected order.
 #include "Larkpostmain.h"
 
+#include "AmountFields.h"
 #include "OrdersWindow.h"
+#include "ViewText.h"
 #include "ReplySheetControls.h"
 #include "TemplateFiles.h"
 
@@ -34,6 +36,9 @@ void TLarkpostFrm::OrdersBtnClick()
         hooks.fillFields = [this](const FieldTexts& texts) { fillFieldsFromOrder(texts); };
         hooks.openTemplate = [this](const QString& path) { return templateFiles_->openTemplateFile(path); };
         hooks.fieldTitles = [this] { return readFieldTitles(*this); };
+        hooks.tidyAmounts = [this](const FieldTexts& texts) {
+            return textsAfterLeavingEveryField(texts, readFieldTitles(*this), readCommaFlags(*this), QLocale());
+        };
         ordersWindow_ = new orders::OrdersWindow(platform_, std::move(hooks), state_.ordersDatabasePath, this);
     }
     ordersWindow_->show();
@@ -56,5 +61,5 @@ void TLarkpostFrm::recordSentReply()
 {
     // Only while the orders window is open: a closed one keeps no order chosen.
     if (ordersWindow_ && ordersWindow_->isVisible())
-        ordersWindow_->replySent(ui.RichEdit2->toPlainText());
+        ordersWindow_->replySent(plainText(*ui.RichEdit2->document()));
 }

@@ -93,11 +93,7 @@ bool readSheetSettings(RenderRequest& request, QString* error)
 
 void leaveEveryField(RenderRequest& request, const QLocale& locale)
 {
-    for (int index = 1; index <= FieldCount; ++index) {
-        for (const FieldChange& change :
-             changesOnLeave(index, request.values, request.titles, request.commaFlags, locale))
-            request.values[static_cast<std::size_t>(change.index - 1)] = change.text;
-    }
+    request.values = textsAfterLeavingEveryField(request.values, request.titles, request.commaFlags, locale);
 }
 
 void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale,

@@ -41,6 +41,24 @@ qint64 OrderListModel::orderIdAt(int row) const
     return QSqlQueryModel::data(index(row, OrderId)).toLongLong();
 }
 
+void OrderListModel::setAmountRules(AmountRules rules)
+{
+    amountRules_ = std::move(rules);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Price), index(rowCount() - 1, Total));
+}
+
+QString OrderListModel::amountText(const QModelIndex& index) const
+{
+    if (!amountRules_)
+        return QSqlQueryModel::data(index).toString();
+    // Columns Bidder to Total hold fields 1 to 5.
+    FieldTexts texts;
+    for (int column = Bidder; column <= Total; ++column)
+        texts[static_cast<std::size_t>(column)] = QSqlQueryModel::data(index.siblingAtColumn(column)).toString();
+    return amountRules_(texts)[static_cast<std::size_t>(index.column())];
+}
+
 QVariant OrderListModel::data(const QModelIndex& index, int role) const
 {
     // The time of the last reply in the user's time zone; sorting keeps the
@@ -51,12 +69,15 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
             return stored;
         return QDateTime::fromString(stored, Qt::ISODate).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
+    const bool amount = index.column() >= Price && index.column() <= Total;
+    if (amount && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return amountText(index);
     if (role == SortRole) {
         if (index.column() == OrderId)
             return QSqlQueryModel::data(index).toLongLong();
-        const QString text = QSqlQueryModel::data(index).toString();
-        if (index.column() < Price || index.column() > Total)
-            return text;
+        if (!amount)
+            return QSqlQueryModel::data(index).toString();
+        const QString text = amountText(index);
         // "1,500" sorts as 1500; a text that is no number goes last.
         bool isNumber = false;
         const double amount = QString(text).remove(u',').trimmed().toDouble(&isNumber);

@@ -4,8 +4,11 @@
 // model on top keeps the orders whose bidder or item holds the search text
 // and sorts by any column.
 
+#include "ReplySheet.h"
+
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
+#include <functional>
 
 namespace larkpost::orders {
 
@@ -26,10 +29,18 @@ public:
 
     qint64 orderIdAt(int row) const;
 
+    // How the sheet tidies the amounts (separators, the total): the list then
+    // shows and sorts them as selecting the order writes them into the fields.
+    using AmountRules = std::function<FieldTexts(const FieldTexts&)>;
+    void setAmountRules(AmountRules rules);
+
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    QString amountText(const QModelIndex& index) const;
+
     OrdersDatabase& database_;
+    AmountRules amountRules_;
 };
 
 class OrderSearchModel : public QSortFilterProxyModel {

@@ -70,4 +70,14 @@ std::vector<FieldChange> changesOnLeave(int index, const FieldTexts& texts,
     return {};
 }
 
+FieldTexts textsAfterLeavingEveryField(FieldTexts texts, const FieldTitles& titles, const CommaFlags& commaFlags,
+                                       const QLocale& locale)
+{
+    for (int index = 1; index <= FieldCount; ++index) {
+        for (const FieldChange& change : changesOnLeave(index, texts, titles, commaFlags, locale))
+            texts[static_cast<std::size_t>(change.index - 1)] = change.text;
+    }
+    return texts;
+}
+
 } // namespace larkpost

@@ -48,4 +48,9 @@ std::vector<FieldChange> changesOnLeave(int index, const FieldTexts& texts,
                                         const FieldTitles& titles, const CommaFlags& commaFlags,
                                         const QLocale& locale);
 
+// The field texts after leaving every field once, from field 1 to field 10, as
+// moving through the sheet with Tab after typing them does.
+FieldTexts textsAfterLeavingEveryField(FieldTexts texts, const FieldTitles& titles, const CommaFlags& commaFlags,
+                                       const QLocale& locale);
+
 } // namespace larkpost

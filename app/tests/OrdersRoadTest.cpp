@@ -72,6 +72,11 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     });
     QTest::mouseClick(orders.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
     ASSERT_EQ(table(orders).model()->rowCount(), 3);
+    // The list shows the amounts as the sheet writes them: separators and the total.
+    const QAbstractItemModel& listed = *table(orders).model();
+    EXPECT_EQ(listed.index(1, orders::OrderListModel::Price).data().toString(), "12,000");
+    EXPECT_EQ(listed.index(1, orders::OrderListModel::ShippingFee).data().toString(), "500");
+    EXPECT_EQ(listed.index(1, orders::OrderListModel::Total).data().toString(), "12,500");
 
     // The shipping stage's template, chosen as the user chooses a stage.
     const qint64 shipped = orders.database().stages()[2].id;

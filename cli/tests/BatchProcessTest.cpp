@@ -118,3 +118,13 @@ TEST_F(BatchProcess, UsageErrors)
         EXPECT_EQ(run(arguments).exitCode, 2);
     }
 }
+
+TEST_F(BatchProcess, EveryReplyOfABatchCountsItsDatesFromTheSameDay)
+{
+    writeBytes(templatePath, "$cw01$様 $date$ $bdate+1$\n");
+    writeBytes(csvPath, "注文番号,落札者名\n1,山田\n2,佐藤\n");
+    const ProcessRun result = run({"--csv", csvPath, "--today", "2026-12-18", "--out-dir", outDir, templatePath});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outFile("1.txt").toStdString(), "山田様 12月18日(金) 12月21日(月)\n");
+    EXPECT_EQ(outFile("2.txt").toStdString(), "佐藤様 12月18日(金) 12月21日(月)\n");
+}

@@ -65,6 +65,7 @@ OrdersWindow::~OrdersWindow()
 void OrdersWindow::buildControls()
 {
     list_ = new OrderListModel(*database_, this);
+    list_->setAmountRules(hooks_.tidyAmounts);
     search_ = new OrderSearchModel(this);
     search_->setSourceModel(list_);
 

@@ -32,6 +32,8 @@ struct OrdersWindowHooks {
     std::function<bool(const QString& path)> openTemplate;
     // The field titles now on the sheet, for the default mapping.
     std::function<FieldTitles()> fieldTitles;
+    // How the sheet tidies amounts, for the amounts the list shows.
+    std::function<FieldTexts(const FieldTexts&)> tidyAmounts;
 };
 
 class OrdersWindow : public QWidget {
