@@ -72,6 +72,8 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
     const bool amount = index.column() >= Price && index.column() <= Total;
     if (amount && (role == Qt::DisplayRole || role == Qt::EditRole))
         return amountText(index);
+    if (amount && role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == SortRole) {
         if (index.column() == OrderId)
             return QSqlQueryModel::data(index).toLongLong();
