@@ -1,7 +1,7 @@
 // The version information box: its texts, its links and how it closes.
 
 #include "About.h"
-#include "FakePlatform.h"
+#include "ScriptedPlatform.h"
 #include "URLLabel.h"
 
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using Kind = larkpost::ScriptedPlatform::CallKind;
 
 using larkpost::TAboutBox;
 using larkpost::TURLLabel;
@@ -27,7 +29,7 @@ protected:
     TURLLabel* link(const char* name) { return box.findChild<TURLLabel*>(QLatin1String(name)); }
     QLabel* label(const char* name) { return box.findChild<QLabel*>(QLatin1String(name)); }
 
-    FakePlatform platform;
+    larkpost::ScriptedPlatform platform;
     TAboutBox box;
 };
 
@@ -60,24 +62,27 @@ TEST_F(AboutBoxTest, LinksKeepTheirOwnColourAndDoNotOpenOnPress)
 
 TEST_F(AboutBoxTest, AcceptedHomePageClosesTheBox)
 {
+    platform.scriptOpenUrl(true);
     QTest::mouseClick(link("HpLabel"), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(platform.openedUrls, QStringList{QStringLiteral("https://larkpost.example.com/")});
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl), QStringList{QStringLiteral("https://larkpost.example.com/")});
     EXPECT_FALSE(box.isVisible());
 }
 
 TEST_F(AboutBoxTest, RefusedLinkKeepsTheBoxOpen)
 {
-    platform.acceptUrls = false;
+    platform.scriptOpenUrl(false);
+    platform.scriptOpenUrl(false);
     QTest::mouseClick(link("HpLabel"), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(link("MailLabel"), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(platform.openedUrls.size(), 2);
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl).size(), 2);
     EXPECT_TRUE(box.isVisible());
 }
 
 TEST_F(AboutBoxTest, MailLinkWritesToTheAddress)
 {
+    platform.scriptOpenUrl(true);
     QTest::mouseClick(link("MailLabel"), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(platform.openedUrls, QStringList{QStringLiteral("mailto:larkpost@example.com")});
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl), QStringList{QStringLiteral("mailto:larkpost@example.com")});
     EXPECT_FALSE(box.isVisible());
 }
 
@@ -92,7 +97,7 @@ TEST_F(AboutBoxTest, EnterPressesOkAndEscDoesNothing)
 
 TEST(ShowAboutBox, RunsModallyUntilOk)
 {
-    FakePlatform platform;
+    larkpost::ScriptedPlatform platform;
     QString shownTitle;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();

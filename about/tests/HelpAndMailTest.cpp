@@ -1,12 +1,14 @@
 // Where the help file is looked for, and the mail button's request.
 
-#include "FakePlatform.h"
+#include "ScriptedPlatform.h"
 #include "HelpAndMail.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using Kind = larkpost::ScriptedPlatform::CallKind;
 
 using larkpost::helpFilePath;
 
@@ -45,13 +47,14 @@ TEST(HelpFilePath, BesideTheProgramComesFirstThenTheInstalledFolder)
 
 TEST(HelpAndMail, ButtonsAskTheDesktop)
 {
-    FakePlatform platform;
+    larkpost::ScriptedPlatform platform;
+    platform.scriptOpenUrl(true);
     larkpost::startMailProgram(platform);
-    EXPECT_EQ(platform.openedUrls, QStringList{QStringLiteral("mailto:")});
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl), QStringList{QStringLiteral("mailto:")});
 
     larkpost::openHelpFile(platform); // asked even when there is no help file
-    ASSERT_EQ(platform.helpFiles.size(), 1);
-    EXPECT_TRUE(platform.helpFiles.first().endsWith(QStringLiteral("about_tests.html")));
+    ASSERT_EQ(platform.textsOf(Kind::ShowHelp).size(), 1);
+    EXPECT_TRUE(platform.textsOf(Kind::ShowHelp).first().endsWith(QStringLiteral("about_tests.html")));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The hyperlink label: its colour follows real mouse events, and an executable
 // label opens its text on any button.
 
-#include "FakePlatform.h"
+#include "ScriptedPlatform.h"
 #include "URLLabel.h"
 
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+using Kind = larkpost::ScriptedPlatform::CallKind;
 
 using larkpost::TURLLabel;
 
@@ -33,7 +35,7 @@ protected:
     void enter() { QTest::mouseMove(label, QPoint(5, 5)); }
     void leave() { QTest::mouseMove(&window, QPoint(5, 90)); }
 
-    FakePlatform platform;
+    larkpost::ScriptedPlatform platform;
     QWidget window;
     TURLLabel* label = nullptr;
 };
@@ -82,28 +84,31 @@ TEST_F(URLLabelTest, WithoutHotTrackTheColourNeverChanges)
 {
     label->setHotTrack(false);
     label->setExecutable(true);
+    platform.scriptOpenUrl(true);
     enter();
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(label->fontColor(), OwnColour);
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
     leave();
     EXPECT_EQ(label->fontColor(), OwnColour);
-    EXPECT_EQ(platform.openedUrls, QStringList{label->text()}); // still opens
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl), QStringList{label->text()}); // still opens
 }
 
 TEST_F(URLLabelTest, ExecutableOpensItsTextOnEveryPressOfAnyButton)
 {
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(platform.openedUrls.isEmpty()); // not executable by default
+    EXPECT_TRUE(platform.textsOf(Kind::OpenUrl).isEmpty()); // not executable by default
 
     label->setExecutable(true);
+    for (int press = 0; press < 3; ++press)
+        platform.scriptOpenUrl(true);
     QTest::mouseClick(label, Qt::RightButton, {}, QPoint(5, 5));
     // A double click as the windowing system delivers it: press, release,
     // double-click press, release.
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, label->mapTo(&window, QPoint(5, 5)));
     // The right click, and each of the two presses of the double click.
-    EXPECT_EQ(platform.openedUrls.size(), 3);
-    EXPECT_EQ(platform.openedUrls.first(), label->text());
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl).size(), 3);
+    EXPECT_EQ(platform.textsOf(Kind::OpenUrl).first(), label->text());
 }
 
 TEST_F(URLLabelTest, HotColoursCanBeChanged)

@@ -55,6 +55,15 @@ std::vector<ScriptedPlatform::Call> ScriptedPlatform::callsOf(CallKind kind) con
     return out;
 }
 
+QStringList ScriptedPlatform::textsOf(CallKind kind) const
+{
+    QStringList texts;
+    for (const Call& call : calls_)
+        if (call.kind == kind)
+            texts << call.text;
+    return texts;
+}
+
 Answer ScriptedPlatform::confirm(QWidget* parent, const QString& text)
 {
     calls_.push_back({CallKind::Confirm, parent, text, {}, {}});

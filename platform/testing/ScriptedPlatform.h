@@ -7,6 +7,7 @@
 
 #include "Platform.h"
 
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -37,6 +38,8 @@ public:
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(CallKind kind) const;
+    // The text of each call of one kind, in order (the addresses opened, say).
+    QStringList textsOf(CallKind kind) const;
     void clearCalls() { calls_.clear(); }
 
     Answer confirm(QWidget* parent, const QString& text) override;
