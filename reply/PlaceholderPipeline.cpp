@@ -11,29 +11,21 @@ constexpr qsizetype kChunk = 16 * 1024;
 
 } // namespace
 
-bool startsWithAt(QStringView text, qsizetype at, QStringView wanted)
-{
-    // A plain comparison of a few characters: the general string comparison
-    // costs a call and its set-up per candidate, and candidates are many.
-    return text.size() - at >= wanted.size() &&
-           std::equal(wanted.begin(), wanted.end(), text.begin() + at);
-}
-
 PlaceholderStage::PlaceholderStage(const QString& placeholderText, const QString& value)
     : placeholder_(placeholderText), value_(value)
 {
     Q_ASSERT(!placeholder_.isEmpty());
 }
 
-// Looks for the placeholder's first character with Qt's vectorised character
-// search and compares the rest there. A skip-table search (QStringMatcher)
+// Looks for the placeholder's first character and compares the rest there. A skip-table search (QStringMatcher)
 // keys its table on the low byte of each character and so skips poorly over
 // Japanese text.
 qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
 {
     const qsizetype last = text.size() - placeholder_.size();
-    for (from = text.indexOf(placeholder_.front(), from); from >= 0 && from <= last;
-         from = text.indexOf(placeholder_.front(), from + 1)) {
+    const char16_t first = placeholder_.front().unicode();
+    for (from = indexOfCharacter(text, first, from); from >= 0 && from <= last;
+         from = indexOfCharacter(text, first, from + 1)) {
         if (startsWithAt(text, from, placeholder_))
             return from;
     }
