@@ -15,19 +15,26 @@ PlaceholderStage::PlaceholderStage(const QString& placeholderText, const QString
     : placeholder_(placeholderText), value_(value)
 {
     Q_ASSERT(!placeholder_.isEmpty());
+    // The last character that differs from the first: "$" opens and closes
+    // every field's placeholder, while the number sets one apart, so a text
+    // full of other fields' placeholders offers few places to compare.
+    anchor_ = placeholder_.size() - 1;
+    while (anchor_ > 0 && placeholder_[anchor_] == placeholder_.front())
+        --anchor_;
 }
 
-// Looks for the placeholder's first character and compares the rest there. A skip-table search (QStringMatcher)
-// keys its table on the low byte of each character and so skips poorly over
-// Japanese text.
+// Looks for the anchor character and compares the whole placeholder around it.
+// Candidates come in increasing order of their start, so the first match is the
+// leftmost. A skip-table search (QStringMatcher) keys its table on the low byte
+// of each character and so skips poorly over Japanese text.
 qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
 {
     const qsizetype last = text.size() - placeholder_.size();
-    const char16_t first = placeholder_.front().unicode();
-    for (from = indexOfCharacter(text, first, from); from >= 0 && from <= last;
-         from = indexOfCharacter(text, first, from + 1)) {
-        if (startsWithAt(text, from, placeholder_))
-            return from;
+    const char16_t anchor = placeholder_[anchor_].unicode();
+    for (qsizetype at = indexOfCharacter(text, anchor, from + anchor_); at >= 0 && at - anchor_ <= last;
+         at = indexOfCharacter(text, anchor, at + 1)) {
+        if (startsWithAt(text, at - anchor_, placeholder_))
+            return at - anchor_;
     }
     return -1;
 }

@@ -52,6 +52,7 @@ private:
     qsizetype find(QStringView text, qsizetype from) const;
 
     QString placeholder_;
+    qsizetype anchor_ = 0;   // the character searched for, see find()
     QString value_;
     QString pending_;
     bool replaced_ = false;
