@@ -71,7 +71,10 @@ private:
 // with the fields carry it). `out` is reused from span to span.
 void toEvaluatorText(QStringView expression, std::string& out)
 {
-    out.clear();
+    // Written through a pointer into room made once: appending a character at
+    // a time checks the capacity for each.
+    out.resize(static_cast<std::size_t>(expression.size()));
+    char* next = out.data();
     for (const QChar c : expression) {
         if (c.unicode() >= 0x80) {
             QString text = expression.toString();
@@ -79,9 +82,10 @@ void toEvaluatorText(QStringView expression, std::string& out)
             out = text.toStdString();
             return;
         }
-        if (c != u',')
-            out += static_cast<char>(c.unicode());
+        *next = static_cast<char>(c.unicode());
+        next += c != u',';
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 // A span's value as the reply shows it, or nothing when any step fails: the
