@@ -51,11 +51,6 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
     text = std::move(result);
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string asciiLower(std::string_view text)
 {
     std::string result(text);

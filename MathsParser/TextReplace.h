@@ -11,7 +11,11 @@ namespace mathsparser {
 void replaceAll(std::string& text, std::string_view from, std::string_view to);
 
 // Upper case to lower case for the single-byte letters A to Z only.
-char asciiLower(char c);
+// Inline: the compiler asks it for every character of every expression.
+inline char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string asciiLower(std::string_view text);
 
 } // namespace mathsparser

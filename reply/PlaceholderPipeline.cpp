@@ -11,31 +11,30 @@ constexpr qsizetype kChunk = 16 * 1024;
 
 } // namespace
 
-bool startsWithAt(QStringView text, qsizetype at, QStringView wanted)
-{
-    // A plain comparison of a few characters: the general string comparison
-    // costs a call and its set-up per candidate, and candidates are many.
-    return text.size() - at >= wanted.size() &&
-           std::equal(wanted.begin(), wanted.end(), text.begin() + at);
-}
-
 PlaceholderStage::PlaceholderStage(const QString& placeholderText, const QString& value)
     : placeholder_(placeholderText), value_(value)
 {
     Q_ASSERT(!placeholder_.isEmpty());
+    // The last character that differs from the first: "$" opens and closes
+    // every field's placeholder, while the number sets one apart, so a text
+    // full of other fields' placeholders offers few places to compare.
+    anchor_ = placeholder_.size() - 1;
+    while (anchor_ > 0 && placeholder_[anchor_] == placeholder_.front())
+        --anchor_;
 }
 
-// Looks for the placeholder's first character with Qt's vectorised character
-// search and compares the rest there. A skip-table search (QStringMatcher)
-// keys its table on the low byte of each character and so skips poorly over
-// Japanese text.
+// Looks for the anchor character and compares the whole placeholder around it.
+// Candidates come in increasing order of their start, so the first match is the
+// leftmost. A skip-table search (QStringMatcher) keys its table on the low byte
+// of each character and so skips poorly over Japanese text.
 qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
 {
     const qsizetype last = text.size() - placeholder_.size();
-    for (from = text.indexOf(placeholder_.front(), from); from >= 0 && from <= last;
-         from = text.indexOf(placeholder_.front(), from + 1)) {
-        if (startsWithAt(text, from, placeholder_))
-            return from;
+    const char16_t anchor = placeholder_[anchor_].unicode();
+    for (qsizetype at = indexOfCharacter(text, anchor, from + anchor_); at >= 0 && at - anchor_ <= last;
+         at = indexOfCharacter(text, anchor, at + 1)) {
+        if (startsWithAt(text, at - anchor_, placeholder_))
+            return at - anchor_;
     }
     return -1;
 }

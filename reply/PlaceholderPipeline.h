@@ -7,13 +7,35 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace larkpost {
 
-// Whether `wanted` stands in `text` at `at`, character for character.
-bool startsWithAt(QStringView text, qsizetype at, QStringView wanted);
+// Whether `wanted` stands in `text` at `at`, character for character. A plain
+// comparison of a few characters, inline: the general string comparison costs a
+// call and its set-up per candidate, and candidates are many.
+inline bool startsWithAt(QStringView text, qsizetype at, QStringView wanted)
+{
+    return text.size() - at >= wanted.size() && std::equal(wanted.begin(), wanted.end(), text.begin() + at);
+}
+
+// The first `wanted` in `text` at or after `from`, or -1. The next few
+// characters are looked at inline before Qt's vectorised search takes over:
+// in a template of short spans ("[$cw06$]" after "[$cw06$]") the character
+// sought is seldom far, and a library call per hit would cost more than the
+// search itself.
+inline qsizetype indexOfCharacter(QStringView text, char16_t wanted, qsizetype from)
+{
+    constexpr qsizetype kInline = 16;
+    const qsizetype inlineEnd = std::min(text.size(), from + kInline);
+    for (qsizetype at = from; at < inlineEnd; ++at) {
+        if (text[at].unicode() == wanted)
+            return at;
+    }
+    return inlineEnd < text.size() ? text.indexOf(QChar(wanted), inlineEnd) : -1;
+}
 
 // One field's replacement over a stream of pieces. The last few characters of
 // what it has seen are held back until it knows they do not start a
@@ -30,6 +52,7 @@ private:
     qsizetype find(QStringView text, qsizetype from) const;
 
     QString placeholder_;
+    qsizetype anchor_ = 0;   // the character searched for, see find()
     QString value_;
     QString pending_;
     bool replaced_ = false;

@@ -42,7 +42,7 @@ public:
     // Placeholders begin with "$": only there is anything compared.
     bool changes(QStringView text) const
     {
-        for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at + 1)) {
+        for (qsizetype at = indexOfCharacter(text, u'$', 0); at >= 0; at = indexOfCharacter(text, u'$', at + 1)) {
             if (std::any_of(placeholders_.begin(), placeholders_.end(),
                             [text, at](const QString& wanted) { return startsWithAt(text, at, wanted); }))
                 return true;
@@ -50,10 +50,9 @@ public:
         return false;
     }
 
+    // The text with the fields put in; asked only where changes() said so.
     QString operator()(QStringView text)
     {
-        if (!changes(text))
-            return text.toString();
         text_ = QString();
         text_.reserve(text.size());
         pipeline_.feed(text);
@@ -72,7 +71,10 @@ private:
 // with the fields carry it). `out` is reused from span to span.
 void toEvaluatorText(QStringView expression, std::string& out)
 {
-    out.clear();
+    // Written through a pointer into room made once: appending a character at
+    // a time checks the capacity for each.
+    out.resize(static_cast<std::size_t>(expression.size()));
+    char* next = out.data();
     for (const QChar c : expression) {
         if (c.unicode() >= 0x80) {
             QString text = expression.toString();
@@ -80,9 +82,10 @@ void toEvaluatorText(QStringView expression, std::string& out)
             out = text.toStdString();
             return;
         }
-        if (c != u',')
-            out += static_cast<char>(c.unicode());
+        *next = static_cast<char>(c.unicode());
+        next += c != u',';
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 // A span's value as the reply shows it, or nothing when any step fails: the
@@ -134,7 +137,7 @@ public:
         endsWithLineBreak_ = piece.back() == u'\n';
         empty_ = false;
         if (!held_.isEmpty()) {
-            const qsizetype close = piece.indexOf(u']');
+            const qsizetype close = indexOfCharacter(piece, u']', 0);
             if (close < 0) {
                 held_.append(piece);
                 return;
@@ -145,10 +148,10 @@ public:
         }
         qsizetype from = 0;
         for (;;) {
-            const qsizetype open = piece.indexOf(u'[', from);
+            const qsizetype open = indexOfCharacter(piece, u'[', from);
             if (open < 0)
                 break;
-            const qsizetype close = piece.indexOf(u']', open);
+            const qsizetype close = indexOfCharacter(piece, u']', open);
             if (close < 0) {
                 write(piece.sliced(from, open - from));
                 held_.append(piece.sliced(open));   // until its "]" comes, or the template ends

@@ -20,9 +20,16 @@ void initResources()
 QIcon programIcon()
 {
     initResources();
+    // With their sizes given, the pictures are read when a size is first
+    // drawn instead of once more at start-up to learn the sizes.
+    struct Picture {
+        const char* name;
+        int size;
+    };
     QIcon icon;
-    for (const char* name : {"mainicon16.png", "mainicon32.png", "mainicon48.png", "mainicon.png"})
-        icon.addFile(QStringLiteral(":/larkpost/") + QLatin1String(name));
+    for (const Picture& picture : {Picture{"mainicon16.png", 16}, Picture{"mainicon32.png", 32},
+                                   Picture{"mainicon48.png", 48}, Picture{"mainicon.png", 256}})
+        icon.addFile(QStringLiteral(":/larkpost/") + QLatin1String(picture.name), QSize(picture.size, picture.size));
     return icon;
 }
 

@@ -179,3 +179,27 @@ TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutRescanning)
     // "$cw01$cw01$" holds one placeholder: the second starts inside the first.
     EXPECT_EQ(ReplacePlaceholder("$cw01$cw01$", "$cw01$", "-"), QStringLiteral("-cw01$"));
 }
+
+// The search keys on a character inside the placeholder; matches must still be
+// the leftmost ones, including where a placeholder repeats its own characters.
+TEST(ReplacePlaceholder, FindsTheLeftmostMatchWhateverCharacterTheSearchKeysOn)
+{
+    struct Case {
+        const char* text;
+        const char* placeholder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ababa", "aba", "Xba"},
+        {"aaa", "aa", "Xa"},
+        {"$cw10$", "$cw10$", "X"},
+        {"0$cw10$$cw10$0", "$cw10$", "0XX0"},
+        {"$cw1$cw10$", "$cw10$", "$cw1X"},
+        {"x$cw10", "$cw10$", "x$cw10"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplacePlaceholder(QString::fromUtf8(c.text), QString::fromUtf8(c.placeholder), "X"),
+                  QString::fromUtf8(c.expected))
+            << c.text << " / " << c.placeholder;
+    }
+}
