@@ -155,11 +155,14 @@ void replaceVariableTokens(std::string& text)
         replaceAll(text, kVariableTokens[variable], kVariableSlotReferences[variable]);
 }
 
+// What a compiled text is made of: digits, the decimal point, brackets and operators.
+constexpr std::string_view kLanguageCharacters = "0123456789.()^*/+-";
+
 bool isLanguageCharacter(char c)
 {
     static constexpr auto table = [] {
         std::array<bool, 256> allowed{};
-        for (const char member : std::string_view("0123456789.()^*/+-"))
+        for (const char member : kLanguageCharacters)
             allowed[static_cast<unsigned char>(member)] = true;
         return allowed;
     }();
@@ -187,8 +190,9 @@ bool isValid(const std::string& encoded)
 // tokens the compile uses in between (typed by hand they act as tokens).
 constexpr std::array<bool, 256> kKnownCharacters = [] {
     std::array<bool, 256> known{};
-    for (const char c : std::string_view("0123456789.()^*/+-[]{} @#$!&%pi"))
-        known[static_cast<unsigned char>(c)] = true;
+    for (const std::string_view characters : {kLanguageCharacters, std::string_view("[]{} @#$!&%pi")})
+        for (const char c : characters)
+            known[static_cast<unsigned char>(c)] = true;
     for (const FunctionName& function : kFunctions) {
         for (const char c : function.name)
             known[static_cast<unsigned char>(c)] = true;

@@ -60,7 +60,7 @@ void TLarkpostFrm::cw01BtnClick()
 void TLarkpostFrm::DateItemClick()
 {
     if (const auto* item = qobject_cast<const QAction*>(sender()))
-        insertDatePlaceholder(*ui.RichEdit1, item->data().toString(), templateColours());
+        insertDatePlaceholder(*ui.RichEdit1, item->data().toString(), state_.defaultTextColour);
 }
 
 void TLarkpostFrm::FormKeyDown(int key)

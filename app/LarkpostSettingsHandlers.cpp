@@ -4,6 +4,7 @@
 
 #include "About.h"
 #include "DateSettingsFile.h"
+#include "ProfileFile.h"
 #include "HelpAndMail.h"
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
@@ -16,7 +17,8 @@ using namespace larkpost;
 void TLarkpostFrm::FormShow()
 {
     // Without a settings file every start is a first start.
-    const SettingsLoadResult loaded = loadSettings(settingsPath_, QCoreApplication::applicationFilePath());
+    const ProfileFile file(settingsPath_);
+    const SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
     const SettingsValues& stored = loaded.values;
     bounds_->apply(stored.windowState, stored.placement);
     state_.defaultTextColour = stored.defaultTextColour;
@@ -28,7 +30,7 @@ void TLarkpostFrm::FormShow()
     setCommaFlags(*this, stored.commaFlags);
     settingsRead_ = loaded.extent;
     // The "Date" section is only read: the window never writes it.
-    const DateSettingsLoadResult dates = loadDateSettings(settingsPath_);
+    const DateSettingsLoadResult dates = readDateSettings(file);
     dateSettings_ = dates.settings;
 
     // A colour that did not convert: the window still opens with what was

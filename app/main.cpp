@@ -7,6 +7,7 @@
 #include "SettingsLocation.h"
 #include "StartupCommandLine.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,8 +19,10 @@ namespace {
 // which first takes out Qt's own options (-platform, -style, ...).
 std::optional<int> answerWithoutDisplay(int argc, char** argv)
 {
-    if (argc < 2)
-        return std::nullopt;   // nothing to answer: no extra application object at start-up
+    // Only --help and --version are answered here: a start with no option (a
+    // template to open, as the desktop gives it) makes no extra application object.
+    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return argument[0] == '-'; }))
+        return std::nullopt;
     std::vector<char*> arguments(argv, argv + argc);
     int count = argc;
     const QCoreApplication core(count, arguments.data());

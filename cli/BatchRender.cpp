@@ -3,23 +3,19 @@
 #include "FieldMapping.h"
 #include "RenderCommand.h"
 #include "ReplyFileNames.h"
+#include "ReplyRenderer.h"
 #include "SalesList.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace larkpost::cli {
 namespace {
 
 using namespace larkpost::orders;
-
-void report(std::FILE* err, const QString& message)
-{
-    const QByteArray bytes = (QStringLiteral("larkpost-render: ") + message + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
-}
 
 FieldMapping batchMapping(const QStringList& headers, const RenderRequest& request)
 {
@@ -31,15 +27,15 @@ FieldMapping batchMapping(const QStringList& headers, const RenderRequest& reque
     return mapping;
 }
 
-bool writeReplyFile(const QString& path, const QString& templateText, const RenderRequest& request,
-                    const QLocale& locale, QString* error)
+// Writes one reply file with `write`; false with the reason in *error.
+bool writeReplyFile(const QString& path, const std::function<void(std::FILE*)>& write, QString* error)
 {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!file) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    writeReply(templateText, request.values, locale, ReplyDates{request.today, request.dateSettings}, file);
+    write(file);
     const bool written = !std::ferror(file);
     if (std::fclose(file) != 0 || !written) {
         *error = QStringLiteral("cannot write the reply");
@@ -55,31 +51,35 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     const BatchOptions& batch = *request.batch;
     QString error;
     if (!readSheetSettings(request, &error)) {
-        report(err, error);
+        reportError(err, error);
         return 1;
     }
     const std::optional<QString> templateText = readTemplate(request.templatePath, &error);
     if (!templateText) {
-        report(err, QStringLiteral("cannot read %1: %2").arg(request.templatePath, error));
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(request.templatePath, error));
         return 1;
     }
     const SalesListHeader header = readSalesListHeader(batch.csvPath);
     if (!header.ok) {
-        report(err, QStringLiteral("%1: %2").arg(batch.csvPath, header.error));
+        reportError(err, QStringLiteral("%1: %2").arg(batch.csvPath, header.error));
         return 1;
     }
     const FieldMapping mapping = batchMapping(header.headers, request);
     if (const QString missing = missingHeader(mapping, header.headers); !missing.isEmpty()) {
-        report(err, QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing));
+        reportError(err, QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing));
         return 1;
     }
     const QDir outDir(batch.outDir);
     if (!QDir().mkpath(batch.outDir)) {
-        report(err, QStringLiteral("cannot make the folder %1").arg(batch.outDir));
+        reportError(err, QStringLiteral("cannot make the folder %1").arg(batch.outDir));
         return 1;
     }
 
     const ColumnPlan plan = planColumns(mapping, header.headers);
+    // One evaluator and one day for every reply of the batch.
+    TMathsParser parser(evaluatorDecimalSeparator(locale));
+    configureReplyEvaluator(parser);
+    const ReplyDates dates{request.today, request.dateSettings};
     ReplyFileNames names;
     bool anyFailed = false;
     SalesListSink sink;
@@ -89,24 +89,26 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
             leaveEveryField(request, locale);
         const QString path = outDir.filePath(names.nameFor(orderIdentifier(plan, values)));
         QString writeError;
-        if (!writeReplyFile(path, *templateText, request, locale, &writeError)) {
-            report(err, QStringLiteral("%1 line %2: %3: %4").arg(batch.csvPath).arg(line).arg(path, writeError));
+        if (!writeReplyFile(
+                path, [&](std::FILE* file) { writeReply(*templateText, request.values, parser, locale, dates, file); },
+                &writeError)) {
+            reportError(err, QStringLiteral("%1 line %2: %3: %4").arg(batch.csvPath).arg(line).arg(path, writeError));
             anyFailed = true;
         }
         return true;
     };
     sink.badRow = [&](qsizetype line, const QString& reason) {
-        report(err, QStringLiteral("%1 line %2: %3").arg(batch.csvPath).arg(line).arg(reason));
+        reportError(err, QStringLiteral("%1 line %2: %3").arg(batch.csvPath).arg(line).arg(reason));
         anyFailed = true;
         return true;
     };
     const SalesListOutcome outcome = readSalesListFile(batch.csvPath, sink);
     if (outcome.status == SalesListOutcome::Status::Failed) {
-        report(err, QStringLiteral("%1 %2").arg(batch.csvPath, describeFailure(outcome)));
+        reportError(err, QStringLiteral("%1 %2").arg(batch.csvPath, describeFailure(outcome)));
         return 1;
     }
     if (outcome.rows == 0 && !anyFailed) {
-        report(err, QStringLiteral("%1 holds a header but no rows").arg(batch.csvPath));
+        reportError(err, QStringLiteral("%1 holds a header but no rows").arg(batch.csvPath));
         return 1;
     }
     return anyFailed ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "AmountFields.h"
 #include "DateSettingsFile.h"
+#include "ProfileFile.h"
 #include "ReplyRenderer.h"
 #include "Settings.h"
 #include "TMathsParser.h"
@@ -15,11 +16,6 @@
 namespace larkpost::cli {
 namespace {
 
-void printLine(std::FILE* stream, const QString& line)
-{
-    const QByteArray bytes = (line + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
 
 // The template file, or standard input for "-", open for reading.
 bool openTemplate(QFile& input, const QString& path, QString* error)
@@ -50,6 +46,12 @@ private:
 
 } // namespace
 
+void reportError(std::FILE* err, const QString& message)
+{
+    const QByteArray bytes = (QStringLiteral("larkpost-render: ") + message + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
+}
+
 std::optional<QString> readTemplate(const QString& path, QString* error)
 {
     QFile input;
@@ -73,12 +75,13 @@ bool readSheetSettings(RenderRequest& request, QString* error)
         return false;
     }
     file.close();
-    const SettingsLoadResult loaded = loadSettings(request.settingsPath, QString());
+    const ProfileFile settings(request.settingsPath);
+    const SettingsLoadResult loaded = readSettings(settings, QString());
     if (!loaded.error.isEmpty()) {
         *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error);
         return false;
     }
-    const DateSettingsLoadResult dates = loadDateSettings(request.settingsPath);
+    const DateSettingsLoadResult dates = readDateSettings(settings);
     if (!dates.error.isEmpty()) {
         *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error);
         return false;
@@ -96,11 +99,9 @@ void leaveEveryField(RenderRequest& request, const QLocale& locale)
     request.values = textsAfterLeavingEveryField(request.values, request.titles, request.commaFlags, locale);
 }
 
-void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale,
-                const ReplyDates& dates, std::FILE* out)
+void writeReply(const QString& templateText, const FieldTexts& values, TMathsParser& parser,
+                const QLocale& locale, const ReplyDates& dates, std::FILE* out)
 {
-    TMathsParser parser(evaluatorDecimalSeparator(locale));
-    configureReplyEvaluator(parser);
     Utf8Writer writer(out);
     renderReplyTo(templateText, values, parser, locale, [&writer](QStringView piece) { writer.write(piece); }, dates);
 }
@@ -109,13 +110,13 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
 {
     QString error;
     if (!readSheetSettings(request, &error)) {
-        printLine(err, QStringLiteral("larkpost-render: ") + error);
+        reportError(err, error);
         return 1;
     }
     const QString name = request.templatePath == u"-" ? QStringLiteral("standard input") : request.templatePath;
     QFile input;
     if (!openTemplate(input, request.templatePath, &error)) {
-        printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, error));
         return 1;
     }
 
@@ -133,11 +134,11 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
                     ReplyDates{request.today, request.dateSettings});
     if (!read) {
         std::fflush(out);
-        printLine(err, QStringLiteral("larkpost-render: cannot read %1: %2").arg(name, error));
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, error));
         return 1;
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        printLine(err, QStringLiteral("larkpost-render: cannot write the reply"));
+        reportError(err, QStringLiteral("cannot write the reply"));
         return 1;
     }
     return 0;

@@ -2,12 +2,16 @@
 // What larkpost-render does once its command line is read.
 
 #include "CommandLine.h"
+#include "TMathsParser.h"
 
 #include <QLocale>
 #include <cstdio>
 #include <optional>
 
 namespace larkpost::cli {
+
+// Writes "larkpost-render: " and the message as one line to `err`.
+void reportError(std::FILE* err, const QString& message);
 
 // The template with "\n" line breaks, decoded like a template file; "-" is
 // standard input.
@@ -27,8 +31,9 @@ void leaveEveryField(RenderRequest& request, const QLocale& locale);
 // Renders a template held in memory with the field texts as they are and
 // writes the reply to `out` as UTF-8: the replies of a batch, which renders
 // one template many times, through the same engine call as a single reply.
-void writeReply(const QString& templateText, const FieldTexts& values, const QLocale& locale,
-                const ReplyDates& dates, std::FILE* out);
+// `parser` is set up with configureReplyEvaluator for `locale`; a batch makes it once.
+void writeReply(const QString& templateText, const FieldTexts& values, TMathsParser& parser,
+                const QLocale& locale, const ReplyDates& dates, std::FILE* out);
 
 // Reads the settings and the template, renders it and writes the reply to
 // `out`. Returns the exit code: 0, or 1 with a message on `err` when the

@@ -84,6 +84,8 @@ bool pasteClipboard(QWidget* activeControl, const std::function<void()>& recolou
         recolour();
     }
     edit.endEditBlock();
+    if (recolour)
+        HighlightTracker::of(*view->document()).blockSettled();
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
     // told of the block's changes so far this way.
     void contentsChanged(int position, int removed, int added);
 
+    // An edit block whose changes a pass inside it has already seen has
+    // ended: what the document reported at its end needs no second look.
+    void blockSettled() { changed_.reset(); }
+
 private:
     explicit HighlightTracker(QTextDocument& document);
 

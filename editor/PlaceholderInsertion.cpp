@@ -37,9 +37,9 @@ void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonNa
     insertColoured(view, QLatin1Char('$') + name + QLatin1Char('$'), colour);
 }
 
-void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, const TemplateColours& colours)
+void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, TColor defaultTextColour)
 {
-    insertColoured(view, placeholder, colours.defaultText);
+    insertColoured(view, placeholder, defaultTextColour);
 }
 
 bool isActiveControl(const QWidget& window, const QWidget& view)

@@ -3,6 +3,8 @@
 // cw01Btn..cw10Btn, and by F1..F10 and Tab while the template view is the
 // window's active control.
 
+#include "ReplySheet.h"
+
 #include <QString>
 
 class QTextEdit;
@@ -23,7 +25,7 @@ void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonNa
 // A date placeholder ("$date+3$") from the pop-up menu's "日付" items, put
 // in place of the selection like a field's placeholder, in the colour of
 // ordinary text; the caret ends behind it and the view has the focus.
-void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, const TemplateColours& colours);
+void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, TColor defaultTextColour);
 
 // True while the view is the window's active control: the widget that has the
 // keyboard focus, or had it last while the window was inactive.

@@ -26,6 +26,11 @@ QString saveChangesQuestion(const QString& fileName)
     return namePart(fileName) + QStringLiteral("は変更されています。\n保存しますか？");
 }
 
+QString templateOpenFilter()
+{
+    return QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+}
+
 TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
                              QString& currentFileName, const QString& lastOpenPath,
                              std::function<void()> highlightTemplate)
@@ -36,7 +41,7 @@ TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdi
       lastOpenPath_(lastOpenPath),
       highlightTemplate_(std::move(highlightTemplate))
 {
-    openDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+    openDialog_.filter = templateOpenFilter();
     saveDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
     saveDialog_.defaultExt = QStringLiteral("txt");
     saveDialog_.confirmOverwrite = true;

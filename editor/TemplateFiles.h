@@ -22,6 +22,7 @@ class QWidget;
 namespace larkpost {
 
 QString untitledTemplateName();                      // "無題.txt"
+QString templateOpenFilter();                        // the Open dialog's filter, for every template chosen
 QString saveChangesQuestion(const QString& fileName); // for the current file name, or untitled
 
 class TemplateFiles {

@@ -49,11 +49,6 @@ QString headerSetKey(const QStringList& headers)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(headers)).toJson(QJsonDocument::Compact));
 }
 
-QString fieldColumn(int index)
-{
-    return fieldName(index);   // cw01..cw10
-}
-
 const char* const SchemaStatements[] = {
     "CREATE TABLE header_sets ("
     " id INTEGER PRIMARY KEY,"
@@ -213,8 +208,12 @@ bool OrdersDatabase::createSchema(QString* error)
         *error = sqlError(version);
         return false;
     }
-    if (version.value(0).toInt() != 0)
-        return transaction.commit();
+    if (version.value(0).toInt() != 0) {
+        if (transaction.commit())
+            return true;
+        *error = transaction.error();
+        return false;
+    }
     version.finish();
     for (const char* statement : SchemaStatements)
         if (!runText(db, QString::fromLatin1(statement), error))
@@ -398,14 +397,15 @@ std::optional<qint64> OrdersDatabase::keepMapping(const QStringList& headers, co
     upsert.prepare(QStringLiteral(
         "INSERT INTO header_sets (headers, id_header, note_field) VALUES (?, COALESCE(?, ''), ?)"
         " ON CONFLICT (headers) DO UPDATE SET id_header = excluded.id_header, note_field = excluded.note_field"));
-    upsert.addBindValue(headerSetKey(headers));
+    const QString key = headerSetKey(headers);
+    upsert.addBindValue(key);
     upsert.addBindValue(mapping.idHeader);
     upsert.addBindValue(mapping.noteField);
     if (!run(upsert, error))
         return std::nullopt;
     QSqlQuery find(db);
     find.prepare(QStringLiteral("SELECT id FROM header_sets WHERE headers = ?"));
-    find.addBindValue(headerSetKey(headers));
+    find.addBindValue(key);
     if (!run(find, error) || !find.next())
         return std::nullopt;
     const qint64 setId = find.value(0).toLongLong();
@@ -436,7 +436,7 @@ std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
         return std::nullopt;
     QString columns;
     for (int field = 1; field <= FieldCount; ++field)
-        columns += QStringLiteral("o.%1, ").arg(fieldColumn(field));
+        columns += QStringLiteral("o.%1, ").arg(fieldName(field));
     QSqlQuery query(connection());
     query.prepare(QStringLiteral("SELECT %1 o.identifier, o.note, o.stage_id, h.note_field"
                                  " FROM orders o JOIN header_sets h ON h.id = o.header_set_id WHERE o.id = ?")

@@ -76,7 +76,10 @@ EncodedText encodeText(QStringView text, TextEncoding preferred, bool acceptUtf8
 
 QString toInternalLineBreaks(QStringView text)
 {
-    if (!text.contains(u'\r') && !text.contains(QChar::LineSeparator) && !text.contains(QChar::ParagraphSeparator))
+    const auto isBreak = [](QChar c) {
+        return c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.begin(), text.end(), isBreak))
         return text.toString();
     QString result(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());

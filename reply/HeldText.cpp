@@ -20,17 +20,14 @@ void HeldText::append(QStringView text)
     if (file_) {
         const qint64 before = file_->pos();
         const auto bytes = static_cast<qint64>(text.size() * 2);
-        if (file_->write(reinterpret_cast<const char*>(text.utf16()), bytes) == bytes) {
-            size_ += text.size();
+        if (file_->write(reinterpret_cast<const char*>(text.utf16()), bytes) == bytes)
             return;
-        }
         // The file takes no more: what it holds comes back, and the text
         // stays in memory from now on.
         file_->resize(before);
         memory_ = take();
         noFile_ = true;
     }
-    size_ += text.size();
     memory_.append(text);
     if (memory_.size() > inMemoryLimit_ && !noFile_)
         moveToFile();
@@ -64,15 +61,12 @@ void HeldText::drainTo(const std::function<void(QStringView)>& sink)
         sink(memory_);
     file_.reset();
     memory_ = QString();
-    size_ = 0;
 }
 
 QString HeldText::take()
 {
-    if (!file_) {
-        size_ = 0;
+    if (!file_)
         return std::exchange(memory_, QString());
-    }
     QString text;
     drainTo([&text](QStringView piece) { text.append(piece); });
     return text;

@@ -20,7 +20,8 @@ public:
     HeldText(const HeldText&) = delete;
     HeldText& operator=(const HeldText&) = delete;
 
-    bool isEmpty() const { return size_ == 0; }
+    // A file is made only for text that is there, and dropped when drained.
+    bool isEmpty() const { return !file_ && memory_.isEmpty(); }
     void append(QStringView text);
     // The whole text (read back when it went to the file); empty afterwards.
     QString take();
@@ -33,7 +34,6 @@ private:
     qsizetype inMemoryLimit_;
     QString memory_;
     std::unique_ptr<QTemporaryFile> file_;   // the text so far when it outgrew memory
-    qsizetype size_ = 0;
     bool noFile_ = false;                    // a file could not be written: memory only
 };
 

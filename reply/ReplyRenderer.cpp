@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
-#include <optional>
 
 namespace larkpost {
 namespace {
@@ -272,13 +272,14 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
                               const std::function<void(QStringView)>& sink, const ReplyDates& dates)
 {
     // The dates come last, behind the fields, when there is a day to count from.
-    DateStage dateStage(dates, sink);
-    const bool withDates = dates.today.isValid();
+    std::optional<DateStage> dateStage;
+    if (dates.today.isValid())
+        dateStage.emplace(dates, sink);
     // The placeholder pass: fields 1 to 10, skipping an empty field and one
     // whose text is its own placeholder. It takes the bracket pass's output as
     // it comes.
     PlaceholderPipeline placeholders(
-        withDates ? PlaceholderPipeline::Sink([&dateStage](QStringView piece) { dateStage.feed(piece); }) : sink);
+        dateStage ? PlaceholderPipeline::Sink([&dateStage](QStringView piece) { dateStage->feed(piece); }) : sink);
     for (int index = 1; index <= FieldCount; ++index) {
         const QString& value = valueOf(values, index);
         const QString placeholderText = placeholder(index);
@@ -290,13 +291,14 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
     produceTemplate([&bracketPass](QStringView piece) { bracketPass.feed(piece); });
     const BracketPassResult brackets = bracketPass.finish();
     placeholders.finish();
-    if (withDates)
-        dateStage.finish();
+    if (dateStage)
+        dateStage->finish();
+    const bool replacedDate = dateStage && dateStage->replacedAny();
 
     // A date replaced counts as a field's replacement: focus, caret at 0.
     RenderEffects effects;
-    effects.focusResultView = brackets.foundSpan || placeholders.replacedAny() || dateStage.replacedAny();
-    if (placeholders.isEmpty() && !dateStage.replacedAny()) {
+    effects.focusResultView = brackets.foundSpan || placeholders.replacedAny() || replacedDate;
+    if (placeholders.isEmpty() && !replacedDate) {
         effects.selectionStart = brackets.selectionStart;
         effects.selectionLength = brackets.selectionLength;
     }

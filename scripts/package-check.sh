@@ -49,8 +49,9 @@ files="$(dpkg -L larkpost)"
 app_id="io.github.larkpost.Larkpost"
 
 # The installed programs, run without a display.
-[ "$(/usr/bin/larkpost-render --version)" = "larkpost-render 1.31" ] || fail "larkpost-render --version"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/larkpost --version)" = "larkpost 1.31" ] \
+version="$(dpkg-deb -f "$deb" Version)"
+[ "$(/usr/bin/larkpost-render --version)" = "larkpost-render $version" ] || fail "larkpost-render --version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/larkpost --version)" = "larkpost $version" ] \
     || fail "larkpost --version"
 reply="$(printf '$cw01$様\n合計 $cw05$ 円 [2*3]\n' |
     LC_ALL=C.UTF-8 /usr/bin/larkpost-render --cw01 山田 --cw03 12000 --cw04 800 -)"

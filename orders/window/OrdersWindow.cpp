@@ -6,6 +6,7 @@
 #include "OrdersImport.h"
 #include "SalesList.h"
 #include "StagesDialog.h"
+#include "TemplateFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -198,7 +199,7 @@ void OrdersWindow::stageChosen(int index)
     if (path.isEmpty()) {
         // A stage without a template gets one now, once.
         FileDialogSettings dialog;
-        dialog.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+        dialog.filter = templateOpenFilter();
         const std::optional<QString> chosen = platform_.getOpenFileName(this, dialog);
         QString error;
         if (!chosen || !database_->setStageTemplate(stage->id, *chosen, &error)) {

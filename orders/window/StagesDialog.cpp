@@ -1,6 +1,7 @@
 #include "StagesDialog.h"
 
 #include "OrdersDatabase.h"
+#include "TemplateFiles.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -11,6 +12,12 @@
 #include <QVBoxLayout>
 
 namespace larkpost::orders {
+namespace {
+
+// The stage's own name beside the text shown, which adds its template.
+constexpr int StageNameRole = Qt::UserRole + 1;
+
+} // namespace
 
 StagesDialog::StagesDialog(OrdersDatabase& database, Platform& platform, QWidget* parent)
     : QDialog(parent)
@@ -54,6 +61,7 @@ void StagesDialog::reload()
                                                            : QFileInfo(stage.templatePath).fileName();
         auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(stage.name, bound), list_);
         item->setData(Qt::UserRole, QVariant::fromValue(stage.id));
+        item->setData(StageNameRole, stage.name);
         item->setToolTip(stage.templatePath);
     }
     list_->setCurrentRow(std::min(std::max(row, 0), list_->count() - 1));
@@ -92,7 +100,7 @@ void StagesDialog::rename()
     if (!stage)
         return;
     bool ok = false;
-    const QString current = list_->currentItem()->text().section(QStringLiteral("（"), 0, 0);
+    const QString current = list_->currentItem()->data(StageNameRole).toString();
     const QString name = QInputDialog::getText(this, windowTitle(), QStringLiteral("段階の名前:"),
                                                QLineEdit::Normal, current, &ok);
     if (!ok)
@@ -116,7 +124,7 @@ void StagesDialog::chooseTemplate()
     if (!stage)
         return;
     FileDialogSettings dialog;
-    dialog.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*");
+    dialog.filter = templateOpenFilter();
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
