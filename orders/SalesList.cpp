@@ -1,6 +1,7 @@
 #include "SalesList.h"
 
 #include "Cp932.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -17,19 +18,6 @@ constexpr int RowNotBegun = 0;
 
 enum class Encoding { Utf8, Cp932 };
 
-// The bytes that may start an incomplete UTF-8 sequence at the end of a piece.
-qsizetype incompleteUtf8Tail(QByteArrayView bytes)
-{
-    qsizetype back = 0;
-    while (back < 3 && back < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
-        ++back;
-        if ((byte & 0xC0) != 0x80)
-            return byte >= 0xC0 ? back : 0;
-    }
-    return 0;
-}
-
 // UTF-8 when the file starts with a byte order mark, or when all of it is
 // valid UTF-8; code page 932 otherwise. Settled by reading the file once.
 Encoding settleEncoding(QIODevice& device, bool byteOrderMark, QString* error)
@@ -44,7 +32,7 @@ Encoding settleEncoding(QIODevice& device, bool byteOrderMark, QString* error)
             return Encoding::Cp932;
         }
         QByteArray piece = carry + read;
-        const qsizetype tail = incompleteUtf8Tail(piece);
+        const qsizetype tail = piece.size() - completeUtf8Prefix(piece);
         carry = piece.right(tail);
         piece.chop(tail);
         if (!QByteArrayView(piece).isValidUtf8())

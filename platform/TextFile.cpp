@@ -133,21 +133,6 @@ namespace {
 
 constexpr qsizetype kReadPiece = 32 * 1024;
 
-// The length of the start of `bytes` that holds no cut UTF-8 sequence at its
-// end (the rest may be completed by the next bytes).
-qsizetype completeUtf8Prefix(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;   // a continuation byte: its lead is further back
-        const int length = byte < 0x80 ? 1 : (byte >= 0xF0 ? 4 : (byte >= 0xE0 ? 3 : (byte >= 0xC0 ? 2 : 1)));
-        return length > back ? size - back : size;
-    }
-    return size;
-}
-
 // The start of `bytes` that decodes on its own as within the whole: behind
 // the last line feed, or, in a line longer than the bytes, behind the last
 // whole character that is no CR.
@@ -229,6 +214,19 @@ StreamDetection detectStreamEncoding(QFileDevice& input, QByteArray& held, QStri
 }
 
 } // namespace
+
+qsizetype completeUtf8Prefix(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;   // a continuation byte: its lead is further back
+        const int length = byte < 0x80 ? 1 : (byte >= 0xF0 ? 4 : (byte >= 0xE0 ? 3 : (byte >= 0xC0 ? 2 : 1)));
+        return length > back ? size - back : size;
+    }
+    return size;
+}
 
 bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed, QString* error)
 {

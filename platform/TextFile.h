@@ -92,4 +92,8 @@ TextReadResult readTextFile(const QString& path);
 TextWriteResult writeTextFile(const QString& path, QStringView text,
                               TextEncoding encoding = TextEncoding::Cp932);
 
+// The length of the start of `bytes` that holds no cut UTF-8 sequence at its
+// end (the rest may be completed by the next bytes read).
+qsizetype completeUtf8Prefix(QByteArrayView bytes);
+
 } // namespace larkpost
