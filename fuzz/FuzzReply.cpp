@@ -27,6 +27,15 @@ namespace {
 
 using namespace larkpost;
 
+// The template's lines, each followed by "\n": an empty template stays empty,
+// a last line without a line break gains one.
+QString templateLines(const QString& templateText)
+{
+    if (templateText.isEmpty() || templateText.endsWith(u'\n'))
+        return templateText;
+    return templateText + u'\n';
+}
+
 // Every occurrence replaced, searching on behind the inserted text.
 bool replaceAll(QString& text, const QString& what, const QString& by)
 {

@@ -238,13 +238,6 @@ private:
 
 } // namespace
 
-QString templateLines(const QString& templateText)
-{
-    if (templateText.isEmpty() || templateText.endsWith(u'\n'))
-        return templateText;
-    return templateText + u'\n';
-}
-
 QString ReplacePlaceholder(const QString& text, const QString& placeholderText,
                            const QString& value, bool* replaced)
 {

@@ -53,10 +53,6 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
                               const FieldTexts& values, TMathsParser& parser, const QLocale& locale,
                               const std::function<void(QStringView)>& sink, const ReplyDates& dates = {});
 
-// The template's lines, each followed by "\n": an empty template stays empty,
-// a last line without a line break gains one.
-QString templateLines(const QString& templateText);
-
 // Every occurrence of `placeholderText` replaced by `value`, left to right,
 // without searching the inserted text again. `replaced` (if given) tells
 // whether anything was replaced.
