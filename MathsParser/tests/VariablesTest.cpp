@@ -82,6 +82,17 @@ TEST(Variables, DuplicateNamesAreClearedEvenWhenTheTextIsRejected)
     EXPECT_EQ(parser.V8Name(), "x");
 }
 
+TEST(Variables, ANameGivenAfterACompileIsCheckedAtTheNext)
+{
+    TMathsParser parser('.');
+    parser.SetExpression("1");
+    parser.SetV1Name("a");
+    parser.SetV2Name("a");
+    EXPECT_THROW(parser.SetExpression("(1"), EMissMatchingBracket);
+    EXPECT_EQ(parser.V1Name(), "a");
+    EXPECT_EQ(parser.V2Name(), "");
+}
+
 TEST(Variables, DefaultsAndIndexRange)
 {
     TMathsParser parser('.');

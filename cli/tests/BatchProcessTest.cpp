@@ -104,6 +104,25 @@ TEST_F(BatchProcess, AMissingFileOrHeaderWritesNothing)
     }
 }
 
+TEST_F(BatchProcess, AListWithoutRowsOrAnOutputFolderThatCannotBeMadeFails)
+{
+    writeBytes(csvPath, "落札者名,商品名\n");
+    const QString blocker = dir.filePath("file");
+    writeBytes(blocker, "x");
+    writeBytes(dir.filePath("rows.csv"), "落札者名\n山田\n");
+    const QStringList cases[] = {
+        {"--csv", csvPath, "--out-dir", outDir, templatePath},
+        {"--csv", dir.filePath("rows.csv"), "--out-dir", blocker + "/out", templatePath},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProcessRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_FALSE(result.err.isEmpty());
+        EXPECT_TRUE(outFiles().isEmpty());
+    }
+}
+
 TEST_F(BatchProcess, UsageErrors)
 {
     const QStringList cases[] = {

@@ -24,6 +24,10 @@ TEST(ReplyFileNames, IdentifiersBecomeSafeFileNames)
     const QString long_ = safeReplyFileName(QString(300, QChar(u'壺')));
     EXPECT_LE(long_.toUtf8().size(), 204);
     EXPECT_EQ(long_, QString(66, QChar(u'壺')) + ".txt");
+    // A character outside the 16-bit range is kept whole or left out whole.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");   // four bytes, two UTF-16 units
+    EXPECT_EQ(safeReplyFileName(face.repeated(60)), face.repeated(50) + ".txt");
+    EXPECT_EQ(safeReplyFileName("a" + face.repeated(60)), "a" + face.repeated(49) + ".txt");
 }
 
 TEST(ReplyFileNames, ARepeatedNameGetsANumber)

@@ -1,9 +1,11 @@
 #include "EditorWindow.h"
 
 #include "Colours.h"
+#include "ViewText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -155,6 +157,21 @@ TEST(TypingColour, TextTypedBehindAColouredPlaceholderHasTheDefaultColour)
     QTest::keyClicks(&view, QStringLiteral("$cw03$"));
     EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222........"));
     EXPECT_TRUE(view.document()->isModified());
+}
+
+TEST(TypingColour, TextAnInputMethodCommitsBehindAColouredPlaceholderHasTheDefaultColour)
+{
+    EditorWindow window;
+    QTextEdit& view = *window.RichEdit1;
+    view.setPlainText(QStringLiteral("a $cw02$"));
+    window.showWithFocusIn(&view);
+    window.HighlightTemplate();
+    QTest::keyClick(&view, Qt::Key_End);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("あ"));
+    QCoreApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(plainText(*view.document()), QStringLiteral("a $cw02$あ"));
+    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222."));
 }
 
 } // namespace
