@@ -192,9 +192,4 @@ OrFailure<Reduction> reduceBracketsOrFailure(std::string_view encoded, int resul
     return BracketReducer(encoded, resultBase).run();
 }
 
-Reduction reduceBrackets(std::string_view encoded, int resultBase, std::int8_t language)
-{
-    return valueOrRaise(reduceBracketsOrFailure(encoded, resultBase), language);
-}
-
 } // namespace mathsparser

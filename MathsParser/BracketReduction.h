@@ -21,7 +21,4 @@ struct Reduction {
 // outside the table or one that holds no value of this expression.
 OrFailure<Reduction> reduceBracketsOrFailure(std::string_view encoded, int resultBase);
 
-// The same, raising the failure.
-Reduction reduceBrackets(std::string_view encoded, int resultBase, std::int8_t language);
-
 } // namespace mathsparser

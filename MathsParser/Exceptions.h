@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace mathsparser {
+
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -50,3 +52,5 @@ class EOverflow : public EMathError {
 public:
     using EMathError::EMathError;
 };
+
+} // namespace mathsparser

@@ -249,10 +249,4 @@ OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, 
     return compiled;
 }
 
-CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
-                                     std::string_view decimalSeparator, std::int8_t language)
-{
-    return valueOrRaise(compileExpressionOrFailure(text, names, decimalSeparator), language);
-}
-
 } // namespace mathsparser

@@ -5,7 +5,6 @@
 #include "Failures.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,9 +24,5 @@ OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, 
 // only fail, with whichever failure the compile would reach first. A quick
 // answer for callers that do not need to know which.
 bool holdsForeignCharacter(std::string_view text, const VariableNames& names);
-
-// The same, raising the failure in `language`.
-CompiledExpression compileExpression(std::string_view text, const VariableNames& names,
-                                     std::string_view decimalSeparator, std::int8_t language);
 
 } // namespace mathsparser

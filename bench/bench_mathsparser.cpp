@@ -227,7 +227,7 @@ void compileLargeTexts()
             for (long i = 0; i < calls; ++i) {
                 try {
                     parser.SetExpression(c.text);
-                } catch (const Exception&) {
+                } catch (const mathsparser::Exception&) {
                 }
             }
         });

@@ -171,7 +171,7 @@ void compareFailingSpans(double ordinaryMsPerMegabyte)
     for (int i = 0; i < kSpans; ++i) {
         try {
             parser.SetExpression(span);
-        } catch (const Exception&) {
+        } catch (const mathsparser::Exception&) {
         }
     }
     const double throwing = (threadCpuMilliseconds() - start) * 1e6 / kSpans;

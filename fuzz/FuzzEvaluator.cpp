@@ -37,11 +37,11 @@ Outcome read(TMathsParser& parser)
     Outcome outcome;
     try {
         outcome.value = parser.Value();
-    } catch (const EZeroDivide&) {
+    } catch (const mathsparser::EZeroDivide&) {
         outcome.failureKind = 1;
-    } catch (const EInvalidOp&) {
+    } catch (const mathsparser::EInvalidOp&) {
         outcome.failureKind = 2;
-    } catch (const EOverflow&) {
+    } catch (const mathsparser::EOverflow&) {
         outcome.failureKind = 3;
     }
     // Any other exception escapes and is reported as a finding.
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         parser.SetExpression(expression);
-    } catch (const Exception&) {
+    } catch (const mathsparser::Exception&) {
         return 0;   // rejected: the caller leaves the span as it was
     }
     if (parser.Expression() != expression)

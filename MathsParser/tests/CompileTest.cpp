@@ -29,7 +29,7 @@ const mathsparser::VariableNames kDefaultNames{"a", "b", "c", "d", "e", "f", "g"
 
 CompiledExpression compile(const std::string& text)
 {
-    return mathsparser::compileExpression(text, kDefaultNames, ".", 0);
+    return mathsparser::valueOrRaise(mathsparser::compileExpressionOrFailure(text, kDefaultNames, "."), 0);
 }
 
 TEST(Compile, LaysOutConstantsOperationsAndResultSlot)
@@ -141,13 +141,13 @@ TEST(Compile, SpeaksTheChosenLanguage)
         try {
             parser.SetExpression("(1+2");
             ADD_FAILURE() << "no failure";
-        } catch (const EMissMatchingBracket& e) {
+        } catch (const mathsparser::EMissMatchingBracket& e) {
             EXPECT_STREQ(e.what(), c.bracketMessage);
         }
         try {
             parser.SetExpression("2*y");
             ADD_FAILURE() << "no failure";
-        } catch (const ESyntaxError& e) {
+        } catch (const mathsparser::ESyntaxError& e) {
             EXPECT_STREQ(e.what(), c.syntaxMessage);
         }
     }

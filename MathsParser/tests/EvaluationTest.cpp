@@ -126,9 +126,9 @@ TEST(Evaluation, MixesConstantPartsWithVariablesAtEveryRead)
     TMathsParser parser('.');
     parser.SetExpression("sqrt(16)*x+(1/0)*0^a");
     parser.SetV1(1);
-    EXPECT_THROW(parser.Value(), EZeroDivide);
+    EXPECT_THROW(parser.Value(), mathsparser::EZeroDivide);
     parser.SetV1(0);   // 0^0 is 1, but 1/0 still fails
-    EXPECT_THROW(parser.Value(), EZeroDivide);
+    EXPECT_THROW(parser.Value(), mathsparser::EZeroDivide);
     parser.SetExpression("sqrt(16)*x+2^3");
     parser.SetV8(0.5);
     EXPECT_EQ(parser.Value(), 10);
@@ -152,7 +152,7 @@ TEST(Evaluation, EvaluatesAgainAfterAFailedRead)
 {
     TMathsParser parser('.');
     parser.SetExpression("10/x");
-    EXPECT_THROW(parser.Value(), EZeroDivide);
+    EXPECT_THROW(parser.Value(), mathsparser::EZeroDivide);
     parser.SetV8(4);
     EXPECT_EQ(parser.Value(), 2.5);
 }
@@ -162,11 +162,11 @@ TEST(Evaluation, NeverYieldsAVariableThatIsNoFiniteNumber)
     TMathsParser parser('.');
     parser.SetExpression("a");
     parser.SetV1(INFINITY);
-    EXPECT_THROW(parser.Value(), EOverflow);
+    EXPECT_THROW(parser.Value(), mathsparser::EOverflow);
     parser.SetV1(NAN);
-    EXPECT_THROW(parser.Value(), EInvalidOp);
+    EXPECT_THROW(parser.Value(), mathsparser::EInvalidOp);
     parser.SetExpression("a+1");
-    EXPECT_THROW(parser.Value(), EInvalidOp);
+    EXPECT_THROW(parser.Value(), mathsparser::EInvalidOp);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void expectSamePaths(TMathsParser& loud, TMathsParser& quiet, const std::string&
     bool loudCompiled = true;
     try {
         loud.SetExpression(text);
-    } catch (const Exception&) {
+    } catch (const mathsparser::Exception&) {
         loudCompiled = false;
     }
     double loudValue = 0;

@@ -23,17 +23,17 @@ Outcome outcomeOf(Action&& action)
     try {
         action();
         return Outcome::Value;
-    } catch (const EMissMatchingBracket&) {
+    } catch (const mathsparser::EMissMatchingBracket&) {
         return Outcome::MissMatchingBracket;
-    } catch (const ESyntaxError&) {
+    } catch (const mathsparser::ESyntaxError&) {
         return Outcome::SyntaxError;
-    } catch (const EConvertError&) {
+    } catch (const mathsparser::EConvertError&) {
         return Outcome::ConvertError;
-    } catch (const EZeroDivide&) {
+    } catch (const mathsparser::EZeroDivide&) {
         return Outcome::ZeroDivide;
-    } catch (const EInvalidOp&) {
+    } catch (const mathsparser::EInvalidOp&) {
         return Outcome::InvalidOp;
-    } catch (const EOverflow&) {
+    } catch (const mathsparser::EOverflow&) {
         return Outcome::Overflow;
     } catch (...) {
         return Outcome::Other;

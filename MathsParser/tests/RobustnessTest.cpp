@@ -156,7 +156,7 @@ private:
     {
         const auto value = mathsparser::parseSignedInteger(text);
         if (!value)
-            throw EConvertError(text);
+            throw mathsparser::EConvertError(text);
         return *value;
     }
 
@@ -164,7 +164,7 @@ private:
     {
         const int result = resultBase_ + static_cast<int>(operations_.size()) + 1;
         if (result > 99)
-            throw ESyntaxError("full");
+            throw mathsparser::ESyntaxError("full");
         requireFilled(first);
         requireFilled(second);
         operations_.push_back({step, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
@@ -176,7 +176,7 @@ private:
     {
         const int last = resultBase_ + static_cast<int>(operations_.size());
         if (!((slot >= 0 && slot < resultBase_) || (slot > resultBase_ && slot <= last)))
-            throw ESyntaxError("outside");
+            throw mathsparser::ESyntaxError("outside");
     }
 
     int resultBase_;
@@ -244,7 +244,7 @@ TEST(Robustness, BracketReductionMatchesTheLiteralTextProcedure)
         Reduction expected;
         const Outcome expectedOutcome = outcomeOf([&] { expected = LiteralReduction(resultBase).run(text); });
         Reduction actual;
-        const Outcome actualOutcome = outcomeOf([&] { actual = mathsparser::reduceBrackets(text, resultBase, 0); });
+        const Outcome actualOutcome = outcomeOf([&] { actual = mathsparser::valueOrRaise(mathsparser::reduceBracketsOrFailure(text, resultBase), 0); });
         ASSERT_EQ(actualOutcome, expectedOutcome) << text;
         if (actualOutcome != Outcome::Value) {
             ++failed;

@@ -31,7 +31,7 @@ TEST(Variables, TakeTheirNamesWhenTheExpressionIsWritten)
     parser.SetV8Name("y");
     parser.SetV8(2);
     EXPECT_EQ(parser.Value(), 3);   // still compiled with "x"
-    EXPECT_THROW(parser.SetExpression("x+1"), ESyntaxError);
+    EXPECT_THROW(parser.SetExpression("x+1"), mathsparser::ESyntaxError);
     parser.SetExpression("y+1");
     EXPECT_EQ(parser.Value(), 3);
 }
@@ -74,7 +74,7 @@ TEST(Variables, DuplicateNamesAreClearedEvenWhenTheTextIsRejected)
     parser.SetV2Name("a");
     parser.SetV5Name("q");
     parser.SetV7Name("q");
-    EXPECT_THROW(parser.SetExpression("(1"), EMissMatchingBracket);
+    EXPECT_THROW(parser.SetExpression("(1"), mathsparser::EMissMatchingBracket);
     EXPECT_EQ(parser.V1Name(), "a");
     EXPECT_EQ(parser.V2Name(), "");
     EXPECT_EQ(parser.V5Name(), "q");
@@ -88,7 +88,7 @@ TEST(Variables, ANameGivenAfterACompileIsCheckedAtTheNext)
     parser.SetExpression("1");
     parser.SetV1Name("a");
     parser.SetV2Name("a");
-    EXPECT_THROW(parser.SetExpression("(1"), EMissMatchingBracket);
+    EXPECT_THROW(parser.SetExpression("(1"), mathsparser::EMissMatchingBracket);
     EXPECT_EQ(parser.V1Name(), "a");
     EXPECT_EQ(parser.V2Name(), "");
 }

@@ -52,12 +52,12 @@ TEST(EngineInput, ExpressionsOfAHundredKilobytesCompileOrFailInTheirOwnWay)
         SCOPED_TRACE(c.what);
         try {
             parser.SetExpression(c.text);
-        } catch (const Exception&) {
+        } catch (const mathsparser::Exception&) {
             continue;   // refused, as the bracket pass expects
         }
         try {
             EXPECT_TRUE(std::isfinite(parser.Value()));
-        } catch (const EMathError&) {
+        } catch (const mathsparser::EMathError&) {
         }
     }
 }
