@@ -64,7 +64,7 @@ TURLLabel* addLink(Platform& platform, QWidget* parent, const char* name, const 
 TAboutBox::TAboutBox(Platform& platform, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_platform(platform)
+      platform_(platform)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
@@ -134,7 +134,7 @@ void TAboutBox::MailLabelClick()
 void TAboutBox::closeIfOpened(const QString& address)
 {
     // A refused address leaves the box open; the desktop says why, if anything.
-    if (m_platform.openUrl(address))
+    if (platform_.openUrl(address))
         close();
 }
 

@@ -32,7 +32,7 @@ protected:
 private:
     void closeIfOpened(const QString& address);
 
-    Platform& m_platform;
+    Platform& platform_;
     QLabel* ProgramIcon;
     QLabel* Comments;
     TURLLabel* MailLabel;

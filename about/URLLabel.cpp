@@ -7,32 +7,32 @@
 namespace larkpost {
 
 TURLLabel::TURLLabel(Platform& platform, QWidget* parent)
-    : QLabel(parent), m_platform(platform), m_rememberedColor(fontColor())
+    : QLabel(parent), platform_(platform), rememberedColor_(fontColor())
 {
     setCursor(Qt::PointingHandCursor);
 }
 
 void TURLLabel::setHotTrack(bool on)
 {
-    if (m_hotTrack == on)
+    if (hotTrack_ == on)
         return;
-    m_hotTrack = on;
+    hotTrack_ = on;
     update();
 }
 
 void TURLLabel::setHotColor(const QColor& colour)
 {
-    if (m_hotColor == colour)
+    if (hotColor_ == colour)
         return;
-    m_hotColor = colour;
+    hotColor_ = colour;
     update();
 }
 
 void TURLLabel::setPushedColor(const QColor& colour)
 {
-    if (m_pushedColor == colour)
+    if (pushedColor_ == colour)
         return;
-    m_pushedColor = colour;
+    pushedColor_ = colour;
     update();
 }
 
@@ -52,17 +52,17 @@ void TURLLabel::setFontColor(const QColor& colour)
 void TURLLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
-    if (!m_hotTrack)
+    if (!hotTrack_)
         return;
-    m_rememberedColor = fontColor();
-    setFontColor(m_hotColor);
+    rememberedColor_ = fontColor();
+    setFontColor(hotColor_);
 }
 
 void TURLLabel::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
-    if (m_hotTrack)
-        setFontColor(m_rememberedColor);
+    if (hotTrack_)
+        setFontColor(rememberedColor_);
 }
 
 void TURLLabel::mousePressEvent(QMouseEvent* event)
@@ -70,12 +70,12 @@ void TURLLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
     event->accept(); // keep the mouse, so that the release comes here too
     if (event->button() == Qt::LeftButton)
-        m_leftPressed = true;
-    if (m_hotTrack)
-        setFontColor(m_pushedColor);
+        leftPressed_ = true;
+    if (hotTrack_)
+        setFontColor(pushedColor_);
     // Any button opens the text, and so does each press of a double click.
-    if (m_executable)
-        m_platform.openUrl(text());
+    if (executable_)
+        platform_.openUrl(text());
 }
 
 void TURLLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -83,13 +83,13 @@ void TURLLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     event->accept();
     const bool inside = rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && m_leftPressed) {
-        m_leftPressed = false;
+    if (event->button() == Qt::LeftButton && leftPressed_) {
+        leftPressed_ = false;
         if (inside)
             emit clicked(); // the click comes before the colour change
     }
-    if (m_hotTrack)
-        setFontColor(inside ? m_hotColor : m_rememberedColor);
+    if (hotTrack_)
+        setFontColor(inside ? hotColor_ : rememberedColor_);
 }
 
 } // namespace larkpost

@@ -22,14 +22,14 @@ public:
     // `platform` opens the text of an Executable label; it must outlive the label.
     explicit TURLLabel(Platform& platform, QWidget* parent = nullptr);
 
-    bool hotTrack() const { return m_hotTrack; }
+    bool hotTrack() const { return hotTrack_; }
     void setHotTrack(bool on);
-    QColor hotColor() const { return m_hotColor; }
+    QColor hotColor() const { return hotColor_; }
     void setHotColor(const QColor& colour);
-    QColor pushedColor() const { return m_pushedColor; }
+    QColor pushedColor() const { return pushedColor_; }
     void setPushedColor(const QColor& colour);
-    bool executable() const { return m_executable; }
-    void setExecutable(bool on) { m_executable = on; }
+    bool executable() const { return executable_; }
+    void setExecutable(bool on) { executable_ = on; }
 
     // The colour the text is drawn in.
     QColor fontColor() const;
@@ -46,13 +46,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    Platform& m_platform;
-    bool m_hotTrack = true;
-    bool m_executable = false;
-    QColor m_hotColor{Qt::cyan};
-    QColor m_pushedColor{Qt::red};
-    QColor m_rememberedColor; // the text colour when the pointer last entered
-    bool m_leftPressed = false;
+    Platform& platform_;
+    bool hotTrack_ = true;
+    bool executable_ = false;
+    QColor hotColor_{Qt::cyan};
+    QColor pushedColor_{Qt::red};
+    QColor rememberedColor_; // the text colour when the pointer last entered
+    bool leftPressed_ = false;
 };
 
 } // namespace larkpost

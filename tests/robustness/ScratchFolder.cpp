@@ -11,36 +11,34 @@
 
 namespace larkpost::robustness {
 
-std::optional<SmallFileSystem> SmallFileSystem::mount(int kilobytes, QString* reason)
+Result<SmallFileSystem> SmallFileSystem::mount(int kilobytes)
 {
     auto folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid()) {
-        *reason = folder->errorString();
-        return std::nullopt;
+        return Failure{folder->errorString()};
     }
     const QByteArray target = folder->path().toLocal8Bit();
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
     if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
+        return Failure{QString::fromLocal8Bit(std::strerror(errno))};
     }
     return SmallFileSystem(std::move(folder));
 }
 
 SmallFileSystem::SmallFileSystem(SmallFileSystem&& other) noexcept
-    : m_folder(std::move(other.m_folder))
+    : folder_(std::move(other.folder_))
 {
 }
 
 SmallFileSystem::~SmallFileSystem()
 {
-    if (m_folder)
-        ::umount2(m_folder->path().toLocal8Bit().constData(), MNT_DETACH);
+    if (folder_)
+        ::umount2(folder_->path().toLocal8Bit().constData(), MNT_DETACH);
 }
 
 bool SmallFileSystem::makeReadOnly()
 {
-    return ::mount(nullptr, m_folder->path().toLocal8Bit().constData(), nullptr,
+    return ::mount(nullptr, folder_->path().toLocal8Bit().constData(), nullptr,
                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
@@ -54,7 +52,7 @@ void SmallFileSystem::fill()
     while (filler.write("x", 1) == 1) {
     }
     filler.close();
-    ASSERT_EQ(QStorageInfo(m_folder->path()).bytesAvailable(), 0);
+    ASSERT_EQ(QStorageInfo(folder_->path()).bytesAvailable(), 0);
 }
 
 } // namespace larkpost::robustness

@@ -4,13 +4,13 @@
 // the rights to do so; where the machine does not give them, the test that asks
 // for one is skipped.
 
+#include "Result.h"
 #include "TestFiles.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
-#include <optional>
 
 namespace larkpost::robustness {
 
@@ -21,29 +21,28 @@ using testfiles::writeBytes;
 // the object goes. Writing into it works until it is full or made read-only.
 class SmallFileSystem {
 public:
-    // Nothing when the machine does not allow the mount.
-    static std::optional<SmallFileSystem> mount(int kilobytes, QString* reason);
+    // Fails when the machine does not allow the mount.
+    static Result<SmallFileSystem> mount(int kilobytes);
 
     SmallFileSystem(SmallFileSystem&& other) noexcept;
     SmallFileSystem& operator=(SmallFileSystem&&) = delete;
     ~SmallFileSystem();
 
-    QString filePath(const QString& name) const { return m_folder->filePath(name); }
+    QString filePath(const QString& name) const { return folder_->filePath(name); }
     bool makeReadOnly();
     // Fills the free space with a file of its own, so that the next write fails.
     void fill();
 
 private:
-    explicit SmallFileSystem(std::unique_ptr<QTemporaryDir> folder) : m_folder(std::move(folder)) {}
-    std::unique_ptr<QTemporaryDir> m_folder;
+    explicit SmallFileSystem(std::unique_ptr<QTemporaryDir> folder) : folder_(std::move(folder)) {}
+    std::unique_ptr<QTemporaryDir> folder_;
 };
 
 } // namespace larkpost::robustness
 
 // Skips the running test when the machine does not allow a small file system.
 #define LARKPOST_MOUNT_OR_SKIP(name, kilobytes)                                              \
-    QString name##Reason;                                                                    \
-    auto name##Mounted = ::larkpost::robustness::SmallFileSystem::mount(kilobytes, &name##Reason); \
+    auto name##Mounted = ::larkpost::robustness::SmallFileSystem::mount(kilobytes);          \
     if (!name##Mounted)                                                                      \
-        GTEST_SKIP() << "no small file system here: " << name##Reason.toStdString();         \
+        GTEST_SKIP() << "no small file system here: " << name##Mounted.error().toStdString(); \
     auto& name = *name##Mounted
