@@ -135,10 +135,7 @@ double renderFileMilliseconds(const QString& path)
         qsizetype bytes = 0;
         const double start = threadCpuMilliseconds();
         larkpost::renderReplyFrom(
-            [&](const larkpost::TemplateFeed& feed) {
-                QString error;
-                larkpost::readTextPieces(input, feed, &error);
-            },
+            [&](const larkpost::TemplateFeed& feed) { (void)larkpost::readTextPieces(input, feed); },
             values, parser, locale, [&](QStringView piece) {
                 buffer.resize(toUtf8.requiredSpace(piece.size()));
                 bytes += toUtf8.appendToBuffer(buffer.data(), piece) - buffer.data();

@@ -2,8 +2,9 @@
 // The options of a batch: larkpost-render --csv FILE [--map cwNN=HEADER]...
 // [--id HEADER] --out-dir DIR TEMPLATE writes one reply per row of FILE.
 
+#include "Result.h"
+
 #include <QString>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,8 @@ struct BatchOptions {
     QString outDir;
 };
 
-// "cw03=落札価格" (or "cw3=...") as field 3 and its header; nothing when the
-// text names no field or no header.
-std::optional<std::pair<int, QString>> parseFieldMap(const QString& text);
+// "cw03=落札価格" (or "cw3=...") as field 3 and its header; fails with the
+// usage message when the text names no field or no header.
+Result<std::pair<int, QString>> parseFieldMap(const QString& text);
 
 } // namespace larkpost::cli

@@ -27,21 +27,17 @@ FieldMapping batchMapping(const QStringList& headers, const RenderRequest& reque
     return mapping;
 }
 
-// Writes one reply file with `write`; false with the reason in *error.
-bool writeReplyFile(const QString& path, const std::function<void(std::FILE*)>& write, QString* error)
+// Writes one reply file with `write`.
+Result<void> writeReplyFile(const QString& path, const std::function<void(std::FILE*)>& write)
 {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (!file)
+        return Failure{QString::fromLocal8Bit(std::strerror(errno))};
     write(file);
     const bool written = !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        *error = QStringLiteral("cannot write the reply");
-        return false;
-    }
-    return true;
+    if (std::fclose(file) != 0 || !written)
+        return Failure{QStringLiteral("cannot write the reply")};
+    return {};
 }
 
 } // namespace
@@ -49,23 +45,22 @@ bool writeReplyFile(const QString& path, const std::function<void(std::FILE*)>& 
 int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
 {
     const BatchOptions& batch = *request.batch;
-    QString error;
-    if (!readSheetSettings(request, &error)) {
-        reportError(err, error);
+    if (const Result<void> settings = readSheetSettings(request); !settings) {
+        reportError(err, settings.error());
         return 1;
     }
-    const std::optional<QString> templateText = readTemplate(request.templatePath, &error);
+    const Result<QString> templateText = readTemplate(request.templatePath);
     if (!templateText) {
-        reportError(err, QStringLiteral("cannot read %1: %2").arg(request.templatePath, error));
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(request.templatePath, templateText.error()));
         return 1;
     }
-    const SalesListHeader header = readSalesListHeader(batch.csvPath);
-    if (!header.ok) {
-        reportError(err, QStringLiteral("%1: %2").arg(batch.csvPath, header.error));
+    const Result<QStringList> headers = readSalesListHeader(batch.csvPath);
+    if (!headers) {
+        reportError(err, QStringLiteral("%1: %2").arg(batch.csvPath, headers.error()));
         return 1;
     }
-    const FieldMapping mapping = batchMapping(header.headers, request);
-    if (const QString missing = missingHeader(mapping, header.headers); !missing.isEmpty()) {
+    const FieldMapping mapping = batchMapping(*headers, request);
+    if (const QString missing = missingHeader(mapping, *headers); !missing.isEmpty()) {
         reportError(err, QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing));
         return 1;
     }
@@ -75,7 +70,7 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         return 1;
     }
 
-    const ColumnPlan plan = planColumns(mapping, header.headers);
+    const ColumnPlan plan = planColumns(mapping, *headers);
     // One evaluator and one day for every reply of the batch.
     TMathsParser parser(evaluatorDecimalSeparator(locale));
     configureReplyEvaluator(parser);
@@ -88,11 +83,10 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         if (!request.raw)
             leaveEveryField(request, locale);
         const QString path = outDir.filePath(names.nameFor(orderIdentifier(plan, values)));
-        QString writeError;
-        if (!writeReplyFile(
-                path, [&](std::FILE* file) { writeReply(*templateText, request.values, parser, locale, dates, file); },
-                &writeError)) {
-            reportError(err, QStringLiteral("%1 line %2: %3: %4").arg(batch.csvPath).arg(line).arg(path, writeError));
+        const Result<void> written = writeReplyFile(
+            path, [&](std::FILE* file) { writeReply(*templateText, request.values, parser, locale, dates, file); });
+        if (!written) {
+            reportError(err, QStringLiteral("%1 line %2: %3: %4").arg(batch.csvPath).arg(line).arg(path, written.error()));
             anyFailed = true;
         }
         return true;

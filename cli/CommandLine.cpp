@@ -102,7 +102,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         for (const QString& text : parser.values(map)) {
             const auto field = parseFieldMap(text);
             if (!field)
-                return usageError(QStringLiteral("--map takes cwNN=HEADER, not \"%1\".").arg(text));
+                return usageError(field.error());
             batch.maps.push_back(*field);
         }
         request.batch = std::move(batch);

@@ -11,20 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-#include <optional>
 
 namespace larkpost::cli {
 namespace {
 
-
 // The template file, or standard input for "-", open for reading.
-bool openTemplate(QFile& input, const QString& path, QString* error)
+Result<void> openTemplate(QFile& input, const QString& path)
 {
     const bool opened = path == u"-" ? input.open(stdin, QIODevice::ReadOnly)
                                      : !QFileInfo(path).isDir() && (input.setFileName(path), input.open(QIODevice::ReadOnly));
     if (!opened)
-        *error = QFileInfo(path).isDir() && path != u"-" ? QStringLiteral("%1 is a folder").arg(path) : input.errorString();
-    return opened;
+        return Failure{QFileInfo(path).isDir() && path != u"-" ? QStringLiteral("%1 is a folder").arg(path)
+                                                               : input.errorString()};
+    return {};
 }
 
 // Encodes the reply as UTF-8 and writes it as it comes, piece by piece.
@@ -52,46 +51,40 @@ void reportError(std::FILE* err, const QString& message)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
 }
 
-std::optional<QString> readTemplate(const QString& path, QString* error)
+Result<QString> readTemplate(const QString& path)
 {
     QFile input;
-    if (!openTemplate(input, path, error))
-        return std::nullopt;
+    if (const Result<void> opened = openTemplate(input, path); !opened)
+        return Failure{opened.error()};
     QString text;
-    if (!readTextPieces(input, [&text](QStringView piece) { text.append(piece); }, error))
-        return std::nullopt;
+    if (const Result<void> read = readTextPieces(input, [&text](QStringView piece) { text.append(piece); }); !read)
+        return Failure{read.error()};
     return text;
 }
 
-bool readSheetSettings(RenderRequest& request, QString* error)
+Result<void> readSheetSettings(RenderRequest& request)
 {
     if (request.settingsPath.isEmpty())
-        return true;
+        return {};
     // The settings reading takes a missing or unreadable file for defaults;
     // a file named on the command line must be there.
     QFile file(request.settingsPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, file.errorString())};
     file.close();
     const ProfileFile settings(request.settingsPath);
     const SettingsLoadResult loaded = readSettings(settings, QString());
-    if (!loaded.error.isEmpty()) {
-        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error);
-        return false;
-    }
+    if (!loaded.error.isEmpty())
+        return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error)};
     const DateSettingsLoadResult dates = readDateSettings(settings);
-    if (!dates.error.isEmpty()) {
-        *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error);
-        return false;
-    }
+    if (!dates.error.isEmpty())
+        return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error)};
     request.dateSettings = dates.settings;
     request.titles = loaded.values.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
         request.commaFlags[static_cast<std::size_t>(index - 1)] =
             loaded.values.commaFlags[static_cast<std::size_t>(index - 1)];
-    return true;
+    return {};
 }
 
 void leaveEveryField(RenderRequest& request, const QLocale& locale)
@@ -108,15 +101,14 @@ void writeReply(const QString& templateText, const FieldTexts& values, TMathsPar
 
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
 {
-    QString error;
-    if (!readSheetSettings(request, &error)) {
-        reportError(err, error);
+    if (const Result<void> settings = readSheetSettings(request); !settings) {
+        reportError(err, settings.error());
         return 1;
     }
     const QString name = request.templatePath == u"-" ? QStringLiteral("standard input") : request.templatePath;
     QFile input;
-    if (!openTemplate(input, request.templatePath, &error)) {
-        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, error));
+    if (const Result<void> opened = openTemplate(input, request.templatePath); !opened) {
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, opened.error()));
         return 1;
     }
 
@@ -128,13 +120,13 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
     // The template is read, decoded and rendered, and the reply encoded and
     // written, piece by piece: a template of any size takes little memory.
     Utf8Writer writer(out);
-    bool read = true;
-    renderReplyFrom([&](const TemplateFeed& feed) { read = readTextPieces(input, feed, &error); }, request.values,
+    Result<void> read;
+    renderReplyFrom([&](const TemplateFeed& feed) { read = readTextPieces(input, feed); }, request.values,
                     parser, locale, [&writer](QStringView piece) { writer.write(piece); },
                     ReplyDates{request.today, request.dateSettings});
     if (!read) {
         std::fflush(out);
-        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, error));
+        reportError(err, QStringLiteral("cannot read %1: %2").arg(name, read.error()));
         return 1;
     }
     if (std::fflush(out) != 0 || std::ferror(out)) {

@@ -2,11 +2,11 @@
 // What larkpost-render does once its command line is read.
 
 #include "CommandLine.h"
+#include "Result.h"
 #include "TMathsParser.h"
 
 #include <QLocale>
 #include <cstdio>
-#include <optional>
 
 namespace larkpost::cli {
 
@@ -15,14 +15,13 @@ void reportError(std::FILE* err, const QString& message);
 
 // The template with "\n" line breaks, decoded like a template file; "-" is
 // standard input.
-std::optional<QString> readTemplate(const QString& path, QString* error);
+Result<QString> readTemplate(const QString& path);
 
 // Takes the field titles, comma flags and date settings from the settings file
 // named in the request, if any. A file that is missing, cannot be read or holds
 // a value that does not convert is an error: the reply would not follow the
 // user's settings.
-// Returns false with the message in *error.
-bool readSheetSettings(RenderRequest& request, QString* error);
+Result<void> readSheetSettings(RenderRequest& request);
 
 // Leaves every field once, from field 1 to field 10, as moving through the
 // sheet with Tab does, and writes what the amount rules write.

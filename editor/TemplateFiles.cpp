@@ -47,7 +47,7 @@ TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdi
     saveDialog_.confirmOverwrite = true;
 }
 
-TextWriteResult TemplateFiles::writeTemplate(const QString& path) const
+Result<TextEncoding> TemplateFiles::writeTemplate(const QString& path) const
 {
     return writeTextFile(path, plainText(*view_.document()), encoding_);
 }
@@ -62,11 +62,11 @@ void TemplateFiles::emptyTemplate()
 
 bool TemplateFiles::saveAndEmpty(const QString& path)
 {
-    const TextWriteResult written = writeTemplate(path);
-    if (!written.ok) {
+    const Result<TextEncoding> written = writeTemplate(path);
+    if (!written) {
         // Not one of the file commands' own failures: reported as such, and the
         // operation that asked does not take place.
-        platform_.showError(dialogParent_, written.error);
+        platform_.showError(dialogParent_, written.error());
         return false;
     }
     emptyTemplate();
@@ -123,25 +123,25 @@ bool TemplateFiles::openTemplateFile(const QString& path)
 
 bool TemplateFiles::loadTemplate(const QString& path)
 {
-    TextReadResult read;
+    Result<DecodedText> read = Failure{};
     {
         const UpdateBracket bracket(view_);
         view_.clear();
         view_.document()->setModified(false);
         read = readTextFile(path);
-        if (read.ok) {
-            view_.setPlainText(read.text);
+        if (read) {
+            view_.setPlainText(read->text);
             highlightTemplate_();
             view_.document()->setModified(false);
         }
     }
-    if (!read.ok) {
+    if (!read) {
         // The template stays empty; the file name keeps naming the last good file.
         platform_.showError(dialogParent_, openFailedMessage());
         return false;
     }
     currentFileName_ = path;
-    encoding_ = read.encoding;
+    encoding_ = read->encoding;
     return true;
 }
 
@@ -156,13 +156,13 @@ void TemplateFiles::saveTemplate()
     const std::optional<QString> chosen = platform_.getSaveFileName(dialogParent_, saveDialog_);
     if (!chosen)
         return;
-    const TextWriteResult written = writeTemplate(*chosen);
-    if (!written.ok) {
+    const Result<TextEncoding> written = writeTemplate(*chosen);
+    if (!written) {
         platform_.showError(dialogParent_, saveFailedMessage());
         return;
     }
     currentFileName_ = *chosen;
-    encoding_ = written.encoding;
+    encoding_ = *written;
     view_.document()->setModified(false);
 }
 

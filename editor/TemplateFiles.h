@@ -56,7 +56,7 @@ public:
 
 private:
     // Writes the template; on failure the error is in result.error.
-    TextWriteResult writeTemplate(const QString& path) const;
+    Result<TextEncoding> writeTemplate(const QString& path) const;
     bool saveAndEmpty(const QString& path);
     void emptyTemplate();
 

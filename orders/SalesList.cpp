@@ -20,17 +20,15 @@ enum class Encoding { Utf8, Cp932 };
 
 // UTF-8 when the file starts with a byte order mark, or when all of it is
 // valid UTF-8; code page 932 otherwise. Settled by reading the file once.
-Encoding settleEncoding(QIODevice& device, bool byteOrderMark, QString* error)
+Result<Encoding> settleEncoding(QIODevice& device, bool byteOrderMark)
 {
     if (byteOrderMark)
         return Encoding::Utf8;
     QByteArray carry;
     while (!device.atEnd()) {
         const QByteArray read = device.read(ChunkBytes);
-        if (read.isEmpty()) {
-            *error = device.errorString();
-            return Encoding::Cp932;
-        }
+        if (read.isEmpty())
+            return Failure{device.errorString()};
         QByteArray piece = carry + read;
         const qsizetype tail = piece.size() - completeUtf8Prefix(piece);
         carry = piece.right(tail);
@@ -254,15 +252,14 @@ SalesListOutcome readSalesList(QIODevice& device, const SalesListSink& sink)
 {
     device.seek(0);
     const bool byteOrderMark = device.peek(3) == QByteArrayView(Utf8Bom, 3);
-    QString error;
-    const Encoding encoding = settleEncoding(device, byteOrderMark, &error);
-    if (!error.isEmpty()) {
+    const Result<Encoding> encoding = settleEncoding(device, byteOrderMark);
+    if (!encoding) {
         SalesListOutcome failed;
         failed.status = SalesListOutcome::Status::Failed;
-        failed.error = error;
+        failed.error = encoding.error();
         return failed;
     }
-    Reader reader(sink, encoding);
+    Reader reader(sink, *encoding);
     return reader.run(device, byteOrderMark ? 3 : 0);
 }
 
@@ -278,19 +275,18 @@ SalesListOutcome readSalesListFile(const QString& path, const SalesListSink& sin
     return readSalesList(file, sink);
 }
 
-SalesListHeader readSalesListHeader(const QString& path)
+Result<QStringList> readSalesListHeader(const QString& path)
 {
-    SalesListHeader result;
+    QStringList found;
     SalesListSink sink;
     sink.header = [&](const QStringList& headers) {
-        result.headers = headers;
+        found = headers;
         return false;
     };
     const SalesListOutcome outcome = readSalesListFile(path, sink);
-    result.ok = outcome.status == SalesListOutcome::Status::Stopped;
-    if (!result.ok)
-        result.error = describeFailure(outcome);
-    return result;
+    if (outcome.status != SalesListOutcome::Status::Stopped)
+        return Failure{describeFailure(outcome)};
+    return found;
 }
 
 QString describeFailure(const SalesListOutcome& outcome)

@@ -6,6 +6,8 @@
 // as it is complete, with the file's line where it starts (the header is on
 // line 1).
 
+#include "Result.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -42,12 +44,7 @@ SalesListOutcome readSalesList(QIODevice& device, const SalesListSink& sink);
 SalesListOutcome readSalesListFile(const QString& path, const SalesListSink& sink);
 
 // Only the header row: for choosing the mapping before an import.
-struct SalesListHeader {
-    bool ok = false;
-    QStringList headers;
-    QString error;
-};
-SalesListHeader readSalesListHeader(const QString& path);
+Result<QStringList> readSalesListHeader(const QString& path);
 
 // "line 7: ..." or the error alone when it concerns the whole file.
 QString describeFailure(const SalesListOutcome& outcome);

@@ -153,12 +153,7 @@ qsizetype wholeCharactersPrefix(QByteArrayView bytes, TextEncoding encoding)
 // the whole: UTF-8 only when everything is valid UTF-8. Stops at the first
 // byte that is not. `held` receives what was read when the input cannot go
 // back to its start.
-struct StreamDetection {
-    TextEncoding encoding = TextEncoding::Cp932;
-    bool ok = true;
-};
-
-StreamDetection detectStreamEncoding(QFileDevice& input, QByteArray& held, QString* error)
+Result<TextEncoding> detectStreamEncoding(QFileDevice& input, QByteArray& held)
 {
     const bool rewinds = !input.isSequential();
     QByteArray pending;   // a sequence cut at the end of a read
@@ -171,8 +166,7 @@ StreamDetection detectStreamEncoding(QFileDevice& input, QByteArray& held, QStri
         if (bytes.isEmpty()) {
             if (input.error() == QFileDevice::NoError)
                 break;
-            *error = input.errorString();
-            return {TextEncoding::Cp932, false};
+            return Failure{input.errorString()};
         }
         if (!rewinds)
             held += bytes;
@@ -202,15 +196,13 @@ StreamDetection detectStreamEncoding(QFileDevice& input, QByteArray& held, QStri
         nonAscii = nonAscii || !isAscii(rest);
         valid = rest.isValidUtf8();
     }
-    if (rewinds && !input.seek(0)) {
-        *error = input.errorString();
-        return {TextEncoding::Cp932, false};
-    }
+    if (rewinds && !input.seek(0))
+        return Failure{input.errorString()};
     if (valid && bom)
-        return {TextEncoding::Utf8WithBom, true};
+        return TextEncoding::Utf8WithBom;
     if (valid && nonAscii)
-        return {TextEncoding::Utf8, true};
-    return {TextEncoding::Cp932, true};
+        return TextEncoding::Utf8;
+    return TextEncoding::Cp932;
 }
 
 } // namespace
@@ -228,20 +220,21 @@ qsizetype completeUtf8Prefix(QByteArrayView bytes)
     return size;
 }
 
-bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed, QString* error)
+Result<void> readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed)
 {
     QByteArray held;
-    const StreamDetection detection = detectStreamEncoding(input, held, error);
-    if (!detection.ok)
-        return false;
+    const Result<TextEncoding> detected = detectStreamEncoding(input, held);
+    if (!detected)
+        return Failure{detected.error()};
+    const TextEncoding encoding = *detected;
 
     QByteArray carried;
     bool atStart = true;
     const auto decodeBytes = [&](QByteArrayView bytes) {
-        if (atStart && detection.encoding == TextEncoding::Utf8WithBom)
+        if (atStart && encoding == TextEncoding::Utf8WithBom)
             bytes = bytes.sliced(Utf8BomSize);
         atStart = false;
-        const QString text = detection.encoding == TextEncoding::Cp932
+        const QString text = encoding == TextEncoding::Cp932
                                  ? cp932::decode(bytes, cp932::LineBreaks::ToLineFeed)
                                  : toInternalLineBreaks(utf8ToText(bytes));
         if (!text.isEmpty())
@@ -251,7 +244,7 @@ bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& 
     // the next bytes. The byte order mark is never cut: no piece ends inside it.
     const auto take = [&](QByteArrayView bytes) {
         carried += bytes;
-        const qsizetype whole = wholeCharactersPrefix(carried, detection.encoding);
+        const qsizetype whole = wholeCharactersPrefix(carried, encoding);
         if (whole == 0)
             return;
         decodeBytes(QByteArrayView(carried).first(whole));
@@ -266,36 +259,29 @@ bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& 
         if (bytes.isEmpty()) {
             if (input.error() == QFileDevice::NoError)
                 break;
-            *error = input.errorString();
-            return false;
+            return Failure{input.errorString()};
         }
         take(bytes);
     }
     if (!carried.isEmpty() || atStart)
         decodeBytes(carried);
-    return true;
+    return {};
 }
 
-TextReadResult readTextFile(const QString& path)
+Result<DecodedText> readTextFile(const QString& path)
 {
-    TextReadResult result;
-    const auto bytes = readFileBytes(path, &result.error);
+    const Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
-        return result;
-    DecodedText decoded = decodeTextFile(*bytes);
-    result.ok = true;
-    result.text = std::move(decoded.text);
-    result.encoding = decoded.encoding;
-    return result;
+        return Failure{bytes.error()};
+    return decodeTextFile(*bytes);
 }
 
-TextWriteResult writeTextFile(const QString& path, QStringView text, TextEncoding encoding)
+Result<TextEncoding> writeTextFile(const QString& path, QStringView text, TextEncoding encoding)
 {
     const EncodedText encoded = encodeText(toFileLineBreaks(text), encoding);
-    TextWriteResult result;
-    result.encoding = encoded.encoding;
-    result.ok = writeFileAtomically(path, encoded.bytes, &result.error);
-    return result;
+    if (const Result<void> written = writeFileAtomically(path, encoded.bytes); !written)
+        return Failure{written.error()};
+    return encoded.encoding;
 }
 
 } // namespace larkpost

@@ -18,6 +18,8 @@
 #include <QStringView>
 #include <functional>
 
+#include "Result.h"
+
 class QFileDevice;
 
 namespace larkpost {
@@ -68,29 +70,18 @@ QString toFileLineBreaks(QStringView text);
 // Pieces end at line ends where the lines allow it and never inside a
 // character or a CR LF. The encoding is decided first: a file is read twice
 // when it is UTF-8; standard input is held until the encoding is known (at its
-// first byte that is not UTF-8, at its end for UTF-8). False, with the reason in
-// *error, when reading fails; what was fed by then stays fed.
-bool readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed, QString* error);
+// first byte that is not UTF-8, at its end for UTF-8). Fails when reading
+// fails; what was fed by then stays fed.
+Result<void> readTextPieces(QFileDevice& input, const std::function<void(QStringView)>& feed);
 
-struct TextReadResult {
-    bool ok = false;
-    QString text;                               // line breaks are "\n"
-    TextEncoding encoding = TextEncoding::Cp932;
-    QString error;                              // why reading failed
-};
+// The text with "\n" line breaks and the encoding it was read in. Fails for a
+// missing file, a folder or an unreadable file.
+Result<DecodedText> readTextFile(const QString& path);
 
-struct TextWriteResult {
-    bool ok = false;
-    TextEncoding encoding = TextEncoding::Cp932; // the encoding written
-    QString error;                               // why writing failed
-};
-
-// A missing file, a folder or an unreadable file gives ok == false.
-TextReadResult readTextFile(const QString& path);
-
-// `encoding` is the encoding the file was read in (Cp932 for a new template).
-TextWriteResult writeTextFile(const QString& path, QStringView text,
-                              TextEncoding encoding = TextEncoding::Cp932);
+// `encoding` is the encoding the file was read in (Cp932 for a new template);
+// gives the encoding written.
+Result<TextEncoding> writeTextFile(const QString& path, QStringView text,
+                                   TextEncoding encoding = TextEncoding::Cp932);
 
 // The length of the start of `bytes` that holds no cut UTF-8 sequence at its
 // end (the rest may be completed by the next bytes read).

@@ -71,8 +71,9 @@ ProfileFile::ProfileFile(QString path)
     m_sections.emplace_back();   // the lines before the first section
     if (!QFileInfo::exists(m_path))
         return;
-    const auto bytes = readFileBytes(m_path, &m_loadError);
+    const auto bytes = readFileBytes(m_path);
     if (!bytes) {
+        m_loadError = bytes.error();
         m_loadFailed = true;
         return;
     }
@@ -218,7 +219,10 @@ bool ProfileFile::save(QString* error) const
         return false;
     }
     const EncodedText encoded = encodeText(text(), m_encoding, /*acceptUtf8WithoutBom=*/false);
-    return writeFileAtomically(m_path, encoded.bytes, error);
+    const Result<void> written = writeFileAtomically(m_path, encoded.bytes);
+    if (!written && error)
+        *error = written.error();
+    return written.ok();
 }
 
 } // namespace larkpost

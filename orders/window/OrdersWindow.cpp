@@ -255,15 +255,15 @@ void OrdersWindow::importSalesList()
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
-    const SalesListHeader header = readSalesListHeader(*path);
-    if (!header.ok) {
-        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(header.error));
+    const Result<QStringList> headers = readSalesListHeader(*path);
+    if (!headers) {
+        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(headers.error()));
         return;
     }
     const FieldTitles titles = hooks_.fieldTitles ? hooks_.fieldTitles() : defaultTitles();
     const FieldMapping stored =
-        database_->storedMapping(header.headers).value_or(mappingByTitles(header.headers, titles));
-    MappingDialog mappingDialog(header.headers, stored, titles, this);
+        database_->storedMapping(*headers).value_or(mappingByTitles(*headers, titles));
+    MappingDialog mappingDialog(*headers, stored, titles, this);
     if (mappingDialog.exec() != QDialog::Accepted)
         return;
 

@@ -85,23 +85,23 @@ TEST(TextFileLineBreaks, EveryKindEndsALine)
 
 TEST_F(TextFileTest, NewTemplateIsWrittenInCodePage932WithCrLf)
 {
-    const TextWriteResult written = writeTextFile(path("a.txt"), Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    EXPECT_EQ(written.encoding, TextEncoding::Cp932);
+    const Result<TextEncoding> written = writeTextFile(path("a.txt"), Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
+    ASSERT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ(*written, TextEncoding::Cp932);
     EXPECT_EQ(readBytes(path("a.txt")), cp932Of(Japanese) + "\r\n[$cw03$+$cw04$]\r\n");
 
-    const TextReadResult read = readTextFile(path("a.txt"));
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.encoding, TextEncoding::Cp932);
-    EXPECT_EQ(read.text, Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
+    const Result<DecodedText> read = readTextFile(path("a.txt"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->encoding, TextEncoding::Cp932);
+    EXPECT_EQ(read->text, Japanese + QStringLiteral("\n[$cw03$+$cw04$]\n"));
 }
 
 TEST_F(TextFileTest, LoneLineFeedsAndCarriageReturnsEndLines)
 {
     writeBytes(path("lf.txt"), cp932Of(Japanese) + "\nb\rc\r\n");
-    const TextReadResult read = readTextFile(path("lf.txt"));
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.text.split(u'\n'), QStringList({Japanese, u"b"_qs, u"c"_qs, QString()}));
+    const Result<DecodedText> read = readTextFile(path("lf.txt"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text.split(u'\n'), QStringList({Japanese, u"b"_qs, u"c"_qs, QString()}));
 }
 
 TEST_F(TextFileTest, FileIsWrittenBackInTheEncodingItWasReadIn)
@@ -117,9 +117,9 @@ TEST_F(TextFileTest, FileIsWrittenBackInTheEncodingItWasReadIn)
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().constData());
         writeBytes(path("t.txt"), bytes);
-        const TextReadResult read = readTextFile(path("t.txt"));
-        ASSERT_TRUE(read.ok);
-        ASSERT_TRUE(writeTextFile(path("t.txt"), read.text, read.encoding).ok);
+        const Result<DecodedText> read = readTextFile(path("t.txt"));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(writeTextFile(path("t.txt"), read->text, read->encoding));
         EXPECT_EQ(readBytes(path("t.txt")), bytes);
     }
 }
@@ -127,14 +127,14 @@ TEST_F(TextFileTest, FileIsWrittenBackInTheEncodingItWasReadIn)
 TEST_F(TextFileTest, TextCodePage932CannotHoldIsWrittenAsUtf8WithBom)
 {
     const QString text = Japanese + QString::fromUtf8("\n€ 😀 \u00A5\n");
-    const TextWriteResult written = writeTextFile(path("u.txt"), text, TextEncoding::Cp932);
-    ASSERT_TRUE(written.ok);
-    EXPECT_EQ(written.encoding, TextEncoding::Utf8WithBom);
+    const Result<TextEncoding> written = writeTextFile(path("u.txt"), text, TextEncoding::Cp932);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, TextEncoding::Utf8WithBom);
     EXPECT_TRUE(readBytes(path("u.txt")).startsWith("\xEF\xBB\xBF"));
 
-    const TextReadResult read = readTextFile(path("u.txt"));
-    EXPECT_EQ(read.encoding, TextEncoding::Utf8WithBom);
-    EXPECT_EQ(read.text, text);
+    const Result<DecodedText> read = readTextFile(path("u.txt"));
+    EXPECT_EQ(read->encoding, TextEncoding::Utf8WithBom);
+    EXPECT_EQ(read->text, text);
 }
 
 // "$", an undecodable byte, "ｻｿ邨" and the IBM form of "Ⅸ": written back in
@@ -153,10 +153,9 @@ TEST(TextFileEncoding, CodePageBytesThatWouldReadAsUtf8AreWrittenAsUtf8WithBom)
 TEST_F(TextFileTest, FolderOrMissingFileCannotBeRead)
 {
     for (const QString& unreadable : {dir.path(), path("missing.txt")}) {
-        const TextReadResult read = readTextFile(unreadable);
-        EXPECT_FALSE(read.ok);
-        EXPECT_FALSE(read.error.isEmpty());
-        EXPECT_TRUE(read.text.isEmpty());
+        const Result<DecodedText> read = readTextFile(unreadable);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(read.error().isEmpty());
     }
 }
 
@@ -183,18 +182,18 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWhole)
             std::signal(SIGXFSZ, savedHandler);
         }
     };
-    TextWriteResult written;
+    Result<TextEncoding> written = Failure{};
     {
         FileSizeLimit limit;
         written = writeTextFile(path("old.txt"), QString(1000, u'x'));
     }
-    EXPECT_FALSE(written.ok);
-    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_EQ(readBytes(path("old.txt")), "old text\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"old.txt"_qs});
 
     // A folder that cannot exist: its parent is a regular file.
-    const TextWriteResult impossible = writeTextFile(path("old.txt/new.txt"), u"x");
-    EXPECT_FALSE(impossible.ok);
-    EXPECT_FALSE(impossible.error.isEmpty());
+    const Result<TextEncoding> impossible = writeTextFile(path("old.txt/new.txt"), u"x");
+    EXPECT_FALSE(impossible);
+    EXPECT_FALSE(impossible.error().isEmpty());
 }

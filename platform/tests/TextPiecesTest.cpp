@@ -21,10 +21,9 @@ namespace {
 QString readInPieces(QFile& input, int* pieces = nullptr)
 {
     QString text;
-    QString error;
     int count = 0;
-    EXPECT_TRUE(readTextPieces(input, [&](QStringView piece) { text += piece; ++count; }, &error))
-        << error.toStdString();
+    const Result<void> read = readTextPieces(input, [&](QStringView piece) { text += piece; ++count; });
+    EXPECT_TRUE(read) << read.error().toStdString();
     if (pieces)
         *pieces = count;
     return text;
@@ -120,9 +119,9 @@ TEST(TextPieces, ALargeFileComesInManyPieces)
 TEST(TextPieces, AFailedReadIsReported)
 {
     QFile closed;
-    QString error;
-    EXPECT_FALSE(readTextPieces(closed, [](QStringView) {}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> read = readTextPieces(closed, [](QStringView) {});
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.error().isEmpty());
 }
 
 } // namespace

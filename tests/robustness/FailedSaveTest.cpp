@@ -39,9 +39,9 @@ void expectBothSavesRefused(const std::function<QString(const QString&)>& pathOf
     const QString templatePath = pathOf(QStringLiteral("template.txt"));
     const QString settingsPath = pathOf(QStringLiteral("larkpost.ini"));
 
-    const TextWriteResult written = writeTextFile(templatePath, QString(100'000, u'新'));
-    EXPECT_FALSE(written.ok);
-    EXPECT_FALSE(written.error.isEmpty());
+    const Result<TextEncoding> written = writeTextFile(templatePath, QString(100'000, u'新'));
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.error().isEmpty());
 
     QString error;
     EXPECT_FALSE(saveSettings(settingsPath, newSettings(), {}, &error));

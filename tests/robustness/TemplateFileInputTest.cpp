@@ -27,11 +27,15 @@ protected:
     QByteArray openAndSaveUnchanged(const QByteArray& bytes)
     {
         writeBytes(path("in.txt"), bytes);
-        const TextReadResult read = readTextFile(path("in.txt"));
-        EXPECT_TRUE(read.ok) << read.error.toStdString();
-        const TextWriteResult written = writeTextFile(path("out.txt"), read.text, read.encoding);
-        EXPECT_TRUE(written.ok) << written.error.toStdString();
-        EXPECT_EQ(written.encoding, read.encoding);
+        const Result<DecodedText> read = readTextFile(path("in.txt"));
+        EXPECT_TRUE(read) << read.error().toStdString();
+        if (!read)
+            return {};
+        const Result<TextEncoding> written = writeTextFile(path("out.txt"), read->text, read->encoding);
+        EXPECT_TRUE(written) << written.error().toStdString();
+        if (!written)
+            return {};
+        EXPECT_EQ(*written, read->encoding);
         return readBytes(path("out.txt"));
     }
 
@@ -64,22 +68,22 @@ TEST_F(TemplateFileInput, BinaryGarbageOpensAndReadsBackAsTheSameText)
         bytes[b] = char(b);
 
     writeBytes(path("garbage.bin"), bytes);
-    const TextReadResult read = readTextFile(path("garbage.bin"));
-    ASSERT_TRUE(read.ok);
-    EXPECT_FALSE(read.text.contains(u'\r'));
-    EXPECT_FALSE(read.text.contains(QChar::ReplacementCharacter));
+    const Result<DecodedText> read = readTextFile(path("garbage.bin"));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->text.contains(u'\r'));
+    EXPECT_FALSE(read->text.contains(QChar::ReplacementCharacter));
 
     // Line breaks are written as CR LF, so the bytes may differ there, and the
     // last line gains one; the text may not change otherwise.
-    const QString expected = read.text.endsWith(u'\n') ? read.text : read.text + u'\n';
-    const TextWriteResult written = writeTextFile(path("again.txt"), read.text, read.encoding);
-    ASSERT_TRUE(written.ok);
-    const TextReadResult again = readTextFile(path("again.txt"));
-    ASSERT_TRUE(again.ok);
-    const auto difference = std::mismatch(again.text.begin(), again.text.end(), expected.begin(), expected.end());
-    EXPECT_TRUE(again.text == expected)
-        << "written as " << int(written.encoding) << ", first difference at " << (difference.first - again.text.begin())
-        << ": " << QStringView(again.text).mid(difference.first - again.text.begin() - 4, 8).toUtf8().toHex(' ').constData()
+    const QString expected = read->text.endsWith(u'\n') ? read->text : read->text + u'\n';
+    const Result<TextEncoding> written = writeTextFile(path("again.txt"), read->text, read->encoding);
+    ASSERT_TRUE(written);
+    const Result<DecodedText> again = readTextFile(path("again.txt"));
+    ASSERT_TRUE(again);
+    const auto difference = std::mismatch(again->text.begin(), again->text.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(again->text == expected)
+        << "written as " << int(*written) << ", first difference at " << (difference.first - again->text.begin())
+        << ": " << QStringView(again->text).mid(difference.first - again->text.begin() - 4, 8).toUtf8().toHex(' ').constData()
         << " instead of " << QStringView(expected).mid(difference.second - expected.begin() - 4, 8).toUtf8().toHex(' ').constData();
 }
 
@@ -100,15 +104,14 @@ TEST_F(TemplateFileInput, AHundredMegabyteFileOpensAndSavesByteForByte)
 TEST_F(TemplateFileInput, EmptyMissingAndFolderPaths)
 {
     writeBytes(path("empty.txt"), {});
-    const TextReadResult empty = readTextFile(path("empty.txt"));
-    EXPECT_TRUE(empty.ok);
-    EXPECT_TRUE(empty.text.isEmpty());
+    const Result<DecodedText> empty = readTextFile(path("empty.txt"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->text.isEmpty());
 
     for (const QString& unreadable : {path("missing.txt"), folder.path(), QString()}) {
-        const TextReadResult read = readTextFile(unreadable);
-        EXPECT_FALSE(read.ok) << unreadable.toStdString();
-        EXPECT_FALSE(read.error.isEmpty()) << unreadable.toStdString();
-        EXPECT_TRUE(read.text.isEmpty());
+        const Result<DecodedText> read = readTextFile(unreadable);
+        EXPECT_FALSE(read) << unreadable.toStdString();
+        EXPECT_FALSE(read.error().isEmpty()) << unreadable.toStdString();
     }
 }
 
