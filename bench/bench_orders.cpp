@@ -69,11 +69,11 @@ Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
-    const orders::ImportOutcome outcome =
+    const Result<orders::ImportedOrders> imported =
         orders::importSalesList(database, list, orders::mappingByTitles(headers, defaultTitles()));
     const Cost cost{cpuMilliseconds(RUSAGE_SELF) - cpuBefore, static_cast<double>(timer.nsecsElapsed()) / 1e6};
-    if (outcome.status != orders::ImportOutcome::Status::Imported || outcome.added != rows)
-        std::printf("  import of %d rows failed: %s\n", rows, qPrintable(outcome.error));
+    if (!imported || imported->cancelled || imported->added != rows)
+        std::printf("  import of %d rows failed: %s\n", rows, qPrintable(imported.error()));
     return cost;
 }
 

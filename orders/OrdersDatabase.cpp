@@ -24,23 +24,19 @@ QString sqlError(const QSqlQuery& query)
 
 // (Qt binds an empty QString that is null as NULL: the statements read text
 // parameters through COALESCE(?, '').)
-bool run(QSqlQuery& query, QString* error)
+Result<void> run(QSqlQuery& query)
 {
     if (query.exec())
-        return true;
-    if (error)
-        *error = sqlError(query);
-    return false;
+        return {};
+    return Failure{sqlError(query)};
 }
 
-bool runText(const QSqlDatabase& db, const QString& statement, QString* error)
+Result<void> runText(const QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery query(db);
     if (query.exec(statement))
-        return true;
-    if (error)
-        *error = sqlError(query);
-    return false;
+        return {};
+    return Failure{sqlError(query)};
 }
 
 // A header set is kept as its JSON array, which keeps every header apart.
@@ -167,7 +163,6 @@ void OrdersDatabase::open()
     if (!db.open())
         return markUnavailable(db.lastError().text());
 
-    QString error;
     // Checked before anything is written: a damaged file stays as it is.
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
@@ -184,89 +179,74 @@ void OrdersDatabase::open()
     if (found > SchemaVersion)
         return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
 
-    if (!runText(db, QStringLiteral("PRAGMA foreign_keys = ON"), &error))
-        return markUnavailable(error);
+    if (const Result<void> keys = runText(db, QStringLiteral("PRAGMA foreign_keys = ON")); !keys)
+        return markUnavailable(keys.error());
     QSqlQuery journal(db);
     if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
         return markUnavailable(sqlError(journal));
     journal.finish();
-    if (found == 0 && !createSchema(&error))
-        return markUnavailable(error);
+    if (found == 0) {
+        if (const Result<void> created = createSchema(); !created)
+            return markUnavailable(created.error());
+    }
 }
 
-bool OrdersDatabase::createSchema(QString* error)
+Result<void> OrdersDatabase::createSchema()
 {
-    WriteTransaction transaction(*this);
-    if (!transaction.started()) {
-        *error = transaction.error();
-        return false;
-    }
-    const QSqlDatabase db = connection();
-    // Another Larkpost may have made the tables while this one waited.
-    QSqlQuery version(db);
-    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
-        *error = sqlError(version);
-        return false;
-    }
-    if (version.value(0).toInt() != 0) {
-        if (transaction.commit())
-            return true;
-        *error = transaction.error();
-        return false;
-    }
-    version.finish();
-    for (const char* statement : SchemaStatements)
-        if (!runText(db, QString::fromLatin1(statement), error))
-            return false;
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
-    const QStringList names = defaultStageNames();
-    for (int position = 0; position < names.size(); ++position) {
-        insert.addBindValue(position);
-        insert.addBindValue(names[position]);
-        if (!run(insert, error))
-            return false;
-    }
-    if (!runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion), error))
-        return false;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return false;
-    }
-    return true;
+    return inWriteTransaction([this]() -> Result<void> {
+        const QSqlDatabase db = connection();
+        // Another Larkpost may have made the tables while this one waited.
+        QSqlQuery version(db);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+            return Failure{sqlError(version)};
+        if (version.value(0).toInt() != 0)
+            return {};
+        version.finish();
+        for (const char* statement : SchemaStatements)
+            if (const Result<void> made = runText(db, QString::fromLatin1(statement)); !made)
+                return made;
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
+        const QStringList names = defaultStageNames();
+        for (int position = 0; position < names.size(); ++position) {
+            insert.addBindValue(position);
+            insert.addBindValue(names[position]);
+            if (const Result<void> added = run(insert); !added)
+                return added;
+        }
+        return runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    });
 }
 
 OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
     : database_(database)
 {
     if (!database_.isAvailable()) {
-        error_ = database_.problem();
+        started_ = Failure{database_.problem()};
         return;
     }
     QSqlQuery begin(database_.connection());
-    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (started_)
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
     // SQLITE_BUSY (5): another Larkpost kept writing for longer than the wait.
-    error_ = begin.lastError().nativeErrorCode() == u"5"
-                 ? QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。")
-                 : sqlError(begin);
+    started_ = Failure{begin.lastError().nativeErrorCode() == u"5"
+                           ? QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。")
+                           : sqlError(begin)};
 }
 
 OrdersDatabase::WriteTransaction::~WriteTransaction()
 {
     if (started_ && !done_)
-        runText(database_.connection(), QStringLiteral("ROLLBACK"), nullptr);
+        (void)runText(database_.connection(), QStringLiteral("ROLLBACK"));
 }
 
-bool OrdersDatabase::WriteTransaction::commit()
+Result<void> OrdersDatabase::WriteTransaction::commit()
 {
     if (!started_ || done_)
-        return false;
-    if (!runText(database_.connection(), QStringLiteral("COMMIT"), &error_))
-        return false;
-    done_ = true;
-    return true;
+        return Failure{started_.error()};
+    const Result<void> committed = runText(database_.connection(), QStringLiteral("COMMIT"));
+    done_ = committed.ok();
+    return committed;
 }
 
 std::vector<Stage> OrdersDatabase::stages() const
@@ -285,82 +265,64 @@ std::vector<Stage> OrdersDatabase::stages() const
 
 namespace {
 
-bool noStageName(const QString& name, QString* error)
+const Failure NoStageName{QStringLiteral("段階の名前がありません。")};
+
+bool noStageName(const QString& name)
 {
-    if (!name.trimmed().isEmpty())
-        return false;
-    *error = QStringLiteral("段階の名前がありません。");
-    return true;
+    return name.trimmed().isEmpty();
 }
 
 } // namespace
 
-std::optional<qint64> OrdersDatabase::addStage(const QString& name, const QString& templatePath, QString* error)
+Result<qint64> OrdersDatabase::addStage(const QString& name, const QString& templatePath)
 {
-    if (noStageName(name, error))
-        return std::nullopt;
-    WriteTransaction transaction(*this);
-    if (!transaction.started()) {
-        *error = transaction.error();
-        return std::nullopt;
-    }
-    QSqlQuery insert(connection());
-    insert.prepare(QStringLiteral(
-        "INSERT INTO stages (position, name, template_path)"
-        " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, ''))"));
-    insert.addBindValue(name.trimmed());
-    insert.addBindValue(templatePath);
-    if (!run(insert, error))
-        return std::nullopt;
-    const qint64 id = insert.lastInsertId().toLongLong();
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return std::nullopt;
-    }
-    return id;
+    if (noStageName(name))
+        return NoStageName;
+    return inWriteTransaction([&]() -> Result<qint64> {
+        QSqlQuery insert(connection());
+        insert.prepare(QStringLiteral(
+            "INSERT INTO stages (position, name, template_path)"
+            " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, ''))"));
+        insert.addBindValue(name.trimmed());
+        insert.addBindValue(templatePath);
+        if (const Result<void> added = run(insert); !added)
+            return Failure{added.error()};
+        return insert.lastInsertId().toLongLong();
+    });
 }
 
 namespace {
 
 // One UPDATE or DELETE with bound values, in its own transaction.
-bool changeOne(OrdersDatabase& database, const QString& statement, const QVariantList& values, QString* error)
+Result<void> changeOne(OrdersDatabase& database, const QString& statement, const QVariantList& values)
 {
-    OrdersDatabase::WriteTransaction transaction(database);
-    if (!transaction.started()) {
-        *error = transaction.error();
-        return false;
-    }
-    QSqlQuery query(database.connection());
-    query.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!run(query, error))
-        return false;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return false;
-    }
-    return true;
+    return database.inWriteTransaction([&] {
+        QSqlQuery query(database.connection());
+        query.prepare(statement);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        return run(query);
+    });
 }
 
 } // namespace
 
-bool OrdersDatabase::renameStage(qint64 id, const QString& name, QString* error)
+Result<void> OrdersDatabase::renameStage(qint64 id, const QString& name)
 {
-    if (noStageName(name, error))
-        return false;
-    return changeOne(*this, QStringLiteral("UPDATE stages SET name = ? WHERE id = ?"), {name.trimmed(), id}, error);
+    if (noStageName(name))
+        return NoStageName;
+    return changeOne(*this, QStringLiteral("UPDATE stages SET name = ? WHERE id = ?"), {name.trimmed(), id});
 }
 
-bool OrdersDatabase::setStageTemplate(qint64 id, const QString& templatePath, QString* error)
+Result<void> OrdersDatabase::setStageTemplate(qint64 id, const QString& templatePath)
 {
     return changeOne(*this, QStringLiteral("UPDATE stages SET template_path = COALESCE(?, '') WHERE id = ?"),
-                     {templatePath, id}, error);
+                     {templatePath, id});
 }
 
-bool OrdersDatabase::removeStage(qint64 id, QString* error)
+Result<void> OrdersDatabase::removeStage(qint64 id)
 {
-    return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id}, error);
+    return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id});
 }
 
 std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& headers) const
@@ -389,8 +351,7 @@ std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& hea
     return mapping;
 }
 
-std::optional<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const FieldMapping& mapping,
-                                                  QString* error)
+Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const FieldMapping& mapping)
 {
     const QSqlDatabase db = connection();
     QSqlQuery upsert(db);
@@ -401,20 +362,22 @@ std::optional<qint64> OrdersDatabase::keepMapping(const QStringList& headers, co
     upsert.addBindValue(key);
     upsert.addBindValue(mapping.idHeader);
     upsert.addBindValue(mapping.noteField);
-    if (!run(upsert, error))
-        return std::nullopt;
+    if (const Result<void> kept = run(upsert); !kept)
+        return Failure{kept.error()};
     QSqlQuery find(db);
     find.prepare(QStringLiteral("SELECT id FROM header_sets WHERE headers = ?"));
     find.addBindValue(key);
-    if (!run(find, error) || !find.next())
-        return std::nullopt;
+    if (const Result<void> found = run(find); !found)
+        return Failure{found.error()};
+    if (!find.next())
+        return Failure{sqlError(find)};
     const qint64 setId = find.value(0).toLongLong();
 
     QSqlQuery clear(db);
     clear.prepare(QStringLiteral("DELETE FROM field_mappings WHERE header_set_id = ?"));
     clear.addBindValue(setId);
-    if (!run(clear, error))
-        return std::nullopt;
+    if (const Result<void> cleared = run(clear); !cleared)
+        return Failure{cleared.error()};
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO field_mappings (header_set_id, field, header) VALUES (?, ?, ?)"));
     for (int field = 1; field <= FieldCount; ++field) {
@@ -424,8 +387,8 @@ std::optional<qint64> OrdersDatabase::keepMapping(const QStringList& headers, co
         insert.addBindValue(setId);
         insert.addBindValue(field);
         insert.addBindValue(header);
-        if (!run(insert, error))
-            return std::nullopt;
+        if (const Result<void> added = run(insert); !added)
+            return Failure{added.error()};
     }
     return setId;
 }
@@ -468,49 +431,40 @@ qint64 OrdersDatabase::orderCount() const
     return query.value(0).toLongLong();
 }
 
-bool OrdersDatabase::setNote(qint64 orderId, const QString& note, QString* error)
+Result<void> OrdersDatabase::setNote(qint64 orderId, const QString& note)
 {
-    return changeOne(*this, QStringLiteral("UPDATE orders SET note = COALESCE(?, '') WHERE id = ?"), {note, orderId}, error);
+    return changeOne(*this, QStringLiteral("UPDATE orders SET note = COALESCE(?, '') WHERE id = ?"), {note, orderId});
 }
 
-bool OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
-                                 const QDateTime& sentAt, QString* error)
+Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                         const QDateTime& sentAt)
 {
-    WriteTransaction transaction(*this);
-    if (!transaction.started()) {
-        *error = transaction.error();
-        return false;
-    }
-    const QSqlDatabase db = connection();
-    const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
-        " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?, COALESCE(?, ''))"));
-    insert.addBindValue(orderId);
-    insert.addBindValue(stage);
-    insert.addBindValue(stage);
-    insert.addBindValue(storedTime(sentAt));
-    insert.addBindValue(reply);
-    if (!run(insert, error))
-        return false;
-    QSqlQuery update(db);
-    update.prepare(QStringLiteral(
-        "UPDATE orders SET stage_id = COALESCE(?, stage_id), last_reply_at = ? WHERE id = ?"));
-    update.addBindValue(stage);
-    update.addBindValue(storedTime(sentAt));
-    update.addBindValue(orderId);
-    if (!run(update, error))
-        return false;
-    if (update.numRowsAffected() != 1) {
-        *error = QStringLiteral("注文が見つかりません。");
-        return false;
-    }
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return false;
-    }
-    return true;
+    return inWriteTransaction([&]() -> Result<void> {
+        const QSqlDatabase db = connection();
+        const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
+            " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?, COALESCE(?, ''))"));
+        insert.addBindValue(orderId);
+        insert.addBindValue(stage);
+        insert.addBindValue(stage);
+        insert.addBindValue(storedTime(sentAt));
+        insert.addBindValue(reply);
+        if (const Result<void> kept = run(insert); !kept)
+            return kept;
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral(
+            "UPDATE orders SET stage_id = COALESCE(?, stage_id), last_reply_at = ? WHERE id = ?"));
+        update.addBindValue(stage);
+        update.addBindValue(storedTime(sentAt));
+        update.addBindValue(orderId);
+        if (const Result<void> moved = run(update); !moved)
+            return moved;
+        if (update.numRowsAffected() != 1)
+            return Failure{QStringLiteral("注文が見つかりません。")};
+        return {};
+    });
 }
 
 std::vector<ReplyRecord> OrdersDatabase::replies(qint64 orderId) const

@@ -6,6 +6,7 @@
 // with a message, and is never written.
 
 #include "FieldMapping.h"
+#include "Result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -59,24 +60,25 @@ public:
     QSqlDatabase connection() const;
 
     std::vector<Stage> stages() const;
-    std::optional<qint64> addStage(const QString& name, const QString& templatePath, QString* error);
-    bool renameStage(qint64 id, const QString& name, QString* error);
-    bool setStageTemplate(qint64 id, const QString& templatePath, QString* error);
+    // Gives the new stage's id.
+    Result<qint64> addStage(const QString& name, const QString& templatePath);
+    Result<void> renameStage(qint64 id, const QString& name);
+    Result<void> setStageTemplate(qint64 id, const QString& templatePath);
     // The orders at that stage keep their record; they show no stage.
-    bool removeStage(qint64 id, QString* error);
+    Result<void> removeStage(qint64 id);
 
     std::optional<FieldMapping> storedMapping(const QStringList& headers) const;
     // Inside a transaction of the caller: keeps the mapping for these headers
     // and gives the id of the header set.
-    std::optional<qint64> keepMapping(const QStringList& headers, const FieldMapping& mapping, QString* error);
+    Result<qint64> keepMapping(const QStringList& headers, const FieldMapping& mapping);
 
     std::optional<StoredOrder> order(qint64 id) const;
     qint64 orderCount() const;
-    bool setNote(qint64 orderId, const QString& note, QString* error);
+    Result<void> setNote(qint64 orderId, const QString& note);
 
     // Keeps the reply sent for the order and moves the order to the stage.
-    bool recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
-                     const QDateTime& sentAt, QString* error);
+    Result<void> recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                             const QDateTime& sentAt);
     // Oldest first.
     std::vector<ReplyRecord> replies(qint64 orderId) const;
 
@@ -86,20 +88,26 @@ public:
     public:
         explicit WriteTransaction(OrdersDatabase& database);
         ~WriteTransaction();
-        bool started() const { return started_; }
-        const QString& error() const { return error_; }
-        bool commit();
+        // The write lock was taken, or why not.
+        const Result<void>& started() const { return started_; }
+        // Once, after a start; what is not committed is rolled back at the end.
+        Result<void> commit();
 
     private:
         OrdersDatabase& database_;
-        bool started_ = false;
+        Result<void> started_;
         bool done_ = false;
-        QString error_;
     };
+
+    // Runs `work` (giving a Result) in a write transaction: committed when it
+    // succeeds, rolled back when it fails or the transaction cannot start or
+    // commit.
+    template <typename Work>
+    auto inWriteTransaction(Work&& work) -> decltype(work());
 
 private:
     void open();
-    bool createSchema(QString* error);
+    Result<void> createSchema();
     void markUnavailable(const QString& reason);
 
     QString path_;
@@ -110,5 +118,19 @@ private:
 
 // The time a reply is recorded with: UTC, to the second.
 QString storedTime(const QDateTime& time);
+
+template <typename Work>
+auto OrdersDatabase::inWriteTransaction(Work&& work) -> decltype(work())
+{
+    WriteTransaction transaction(*this);
+    if (const Result<void>& started = transaction.started(); !started)
+        return Failure{started.error()};
+    auto result = work();
+    if (!result)
+        return result;
+    if (const Result<void> committed = transaction.commit(); !committed)
+        return Failure{committed.error()};
+    return result;
+}
 
 } // namespace larkpost::orders

@@ -5,6 +5,7 @@
 // are left as they are, so importing the same file again adds only new rows.
 
 #include "FieldMapping.h"
+#include "Result.h"
 #include "SalesList.h"
 
 #include <functional>
@@ -13,16 +14,15 @@ namespace larkpost::orders {
 
 class OrdersDatabase;
 
-struct ImportOutcome {
-    enum class Status { Imported, Failed, Cancelled };
-    Status status = Status::Failed;
+struct ImportedOrders {
+    bool cancelled = false;   // by `progress`: nothing was added
     qsizetype added = 0;      // new orders
     qsizetype known = 0;      // rows whose order was there already
-    QString error;            // Failed: with the file's line where it applies
 };
 
 // `progress` gets the bytes read and the file size; returning false cancels.
-ImportOutcome importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
+// A failure names the file's line where it applies.
+Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
                               const std::function<bool(qint64, qint64)>& progress = {});
 
 } // namespace larkpost::orders

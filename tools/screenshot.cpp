@@ -69,12 +69,11 @@ bool drawOrders(TLarkpostFrm& window, LarkpostState& state, const QDir& output)
         using namespace larkpost::orders;
         OrdersDatabase database(state.ordersDatabasePath);
         const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
-        importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
+        (void)importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
         const std::vector<Stage> stages = database.stages();
-        QString error;
         const QDateTime morning = QDateTime::currentDateTime().addSecs(-3 * 3600);
-        database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning, &error);
-        database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning, &error);
+        (void)database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning);
+        (void)database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning);
     }
     QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("OrdersBtn")), Qt::LeftButton);
     larkpost::orders::OrdersWindow* orders = window.ordersWindow();

@@ -80,8 +80,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
 
     // The shipping stage's template, chosen as the user chooses a stage.
     const qint64 shipped = orders.database().stages()[2].id;
-    QString error;
-    ASSERT_TRUE(orders.database().setStageTemplate(shipped, templatePath, &error));
+    ASSERT_TRUE(orders.database().setStageTemplate(shipped, templatePath));
     auto* stage = orders.findChild<QComboBox*>("StageChoice");
     const int shippedItem = stage->findText("発送連絡");
     stage->setCurrentIndex(shippedItem);

@@ -50,6 +50,16 @@ protected:
     QTemporaryDir dir;
 };
 
+// The import went through: it neither failed nor was cancelled.
+::testing::AssertionResult imported(const Result<ImportedOrders>& outcome)
+{
+    if (!outcome)
+        return ::testing::AssertionFailure() << outcome.error().toStdString();
+    if (outcome->cancelled)
+        return ::testing::AssertionFailure() << "cancelled";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(OrdersFile, ANewFileHasTheDefaultStages)
@@ -71,15 +81,15 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     EXPECT_EQ(mapping.headers[0], "落札者名");
     EXPECT_TRUE(mapping.headers[4].isEmpty());
 
-    ImportOutcome first = importSalesList(database, list, mapping);
-    ASSERT_EQ(first.status, ImportOutcome::Status::Imported) << first.error.toStdString();
-    EXPECT_EQ(first.added, 3);
+    const Result<ImportedOrders> first = importSalesList(database, list, mapping);
+    ASSERT_TRUE(imported(first));
+    EXPECT_EQ(first->added, 3);
 
     writeList(ThreeOrders + "A-4,田中,箱,900,0\n");
-    ImportOutcome second = importSalesList(database, list, mapping);
-    ASSERT_EQ(second.status, ImportOutcome::Status::Imported);
-    EXPECT_EQ(second.added, 1);
-    EXPECT_EQ(second.known, 3);
+    const Result<ImportedOrders> second = importSalesList(database, list, mapping);
+    ASSERT_TRUE(imported(second));
+    EXPECT_EQ(second->added, 1);
+    EXPECT_EQ(second->known, 3);
     EXPECT_EQ(database.orderCount(), 4);
 
     // The text in the price column is kept as it stands.
@@ -94,10 +104,10 @@ TEST_F(OrdersFile, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
 {
     const QString list = writeList("落札者名,商品名\n山田,壺\n山田,皿\n山田,壺\n");
     OrdersDatabase database(path());
-    const ImportOutcome outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
-    ASSERT_EQ(outcome.status, ImportOutcome::Status::Imported);
-    EXPECT_EQ(outcome.added, 2);
-    EXPECT_EQ(outcome.known, 1);
+    const Result<ImportedOrders> outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
+    ASSERT_TRUE(imported(outcome));
+    EXPECT_EQ(outcome->added, 2);
+    EXPECT_EQ(outcome->known, 1);
 }
 
 TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
@@ -117,18 +127,19 @@ TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ImportOutcome outcome = importSalesList(database, writeList(c.bytes), mapping);
-        EXPECT_EQ(outcome.status, ImportOutcome::Status::Failed);
-        EXPECT_EQ(outcome.error.toStdString(), c.error);
+        const Result<ImportedOrders> outcome = importSalesList(database, writeList(c.bytes), mapping);
+        EXPECT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().toStdString(), c.error);
         EXPECT_EQ(database.orderCount(), 0);
     }
 
     QByteArray large = "注文番号,落札者名,商品名,落札価格,発送料金\n";
     for (int row = 0; row < 20000; ++row)
         large += QByteArray::number(row) + ",山田,壺,1500,800\n";
-    const ImportOutcome cancelled = importSalesList(database, writeList(large), mapping,
-                                                    [](qint64 done, qint64 total) { return done < total / 2; });
-    EXPECT_EQ(cancelled.status, ImportOutcome::Status::Cancelled);
+    const Result<ImportedOrders> cancelled = importSalesList(
+        database, writeList(large), mapping, [](qint64 done, qint64 total) { return done < total / 2; });
+    ASSERT_TRUE(cancelled) << cancelled.error().toStdString();
+    EXPECT_TRUE(cancelled->cancelled);
     EXPECT_EQ(database.orderCount(), 0);
     EXPECT_FALSE(database.storedMapping(headers()));
 }
@@ -141,13 +152,13 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
         OrdersDatabase database(path());
         FieldMapping mapping = byTitles(headers());
         mapping.noteField = 7;
-        ASSERT_EQ(importSalesList(database, list, mapping).status, ImportOutcome::Status::Imported);
+        ASSERT_TRUE(imported(importSalesList(database, list, mapping)));
         const qint64 shipped = database.stages()[2].id;
-        QString error;
-        ASSERT_TRUE(database.setNote(2, QStringLiteral("追跡 1234"), &error)) << error.toStdString();
-        ASSERT_TRUE(database.recordReply(2, database.stages()[0].id, QStringLiteral("お礼"), sent, &error));
-        ASSERT_TRUE(database.recordReply(2, shipped, QStringLiteral("発送しました"), sent.addSecs(60), &error));
-        EXPECT_FALSE(database.recordReply(99, shipped, QStringLiteral("x"), sent, &error));
+        const Result<void> noted = database.setNote(2, QStringLiteral("追跡 1234"));
+        ASSERT_TRUE(noted) << noted.error().toStdString();
+        ASSERT_TRUE(database.recordReply(2, database.stages()[0].id, QStringLiteral("お礼"), sent));
+        ASSERT_TRUE(database.recordReply(2, shipped, QStringLiteral("発送しました"), sent.addSecs(60)));
+        EXPECT_FALSE(database.recordReply(99, shipped, QStringLiteral("x"), sent));
     }
     OrdersDatabase reopened(path());
     const std::optional<StoredOrder> order = reopened.order(2);
@@ -165,18 +176,16 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
 TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
 {
     OrdersDatabase database(path());
-    ASSERT_EQ(importSalesList(database, writeList(ThreeOrders), byTitles(headers())).status,
-              ImportOutcome::Status::Imported);
-    QString error;
+    ASSERT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
     const qint64 first = database.stages()[0].id;
-    ASSERT_TRUE(database.recordReply(1, first, QStringLiteral("r"), QDateTime::currentDateTimeUtc(), &error));
-    ASSERT_TRUE(database.renameStage(first, QStringLiteral("お礼"), &error));
-    ASSERT_TRUE(database.setStageTemplate(first, QStringLiteral("/t/orei.txt"), &error));
-    const std::optional<qint64> added = database.addStage(QStringLiteral("評価"), {}, &error);
+    ASSERT_TRUE(database.recordReply(1, first, QStringLiteral("r"), QDateTime::currentDateTimeUtc()));
+    ASSERT_TRUE(database.renameStage(first, QStringLiteral("お礼")));
+    ASSERT_TRUE(database.setStageTemplate(first, QStringLiteral("/t/orei.txt")));
+    const Result<qint64> added = database.addStage(QStringLiteral("評価"), {});
     ASSERT_TRUE(added);
-    EXPECT_FALSE(database.addStage(QStringLiteral("評価"), {}, &error));   // names are unique
-    EXPECT_FALSE(database.renameStage(first, QStringLiteral("  "), &error));
-    ASSERT_TRUE(database.removeStage(first, &error));
+    EXPECT_FALSE(database.addStage(QStringLiteral("評価"), {}));   // names are unique
+    EXPECT_FALSE(database.renameStage(first, QStringLiteral("  ")));
+    ASSERT_TRUE(database.removeStage(first));
 
     const std::vector<Stage> stages = database.stages();
     ASSERT_EQ(stages.size(), 4u);
@@ -200,7 +209,7 @@ TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
          [this](const QString& file) {
              {
                  OrdersDatabase database(file);
-                 importSalesList(database, writeList(ThreeOrders), byTitles(headers()));
+                 (void)importSalesList(database, writeList(ThreeOrders), byTitles(headers()));
              }
              QFile::remove(file + "-wal");
              QFile::remove(file + "-shm");
@@ -237,9 +246,9 @@ TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
             OrdersDatabase database(file);
             EXPECT_FALSE(database.isAvailable());
             EXPECT_TRUE(database.problem().contains(QString::fromUtf8(c.problem))) << database.problem().toStdString();
-            QString error;
-            EXPECT_FALSE(database.recordReply(1, std::nullopt, QStringLiteral("x"), {}, &error));
-            EXPECT_FALSE(error.isEmpty());
+            const Result<void> recorded = database.recordReply(1, std::nullopt, QStringLiteral("x"), {});
+            EXPECT_FALSE(recorded);
+            EXPECT_FALSE(recorded.error().isEmpty());
         }
         if (!QFileInfo(file).isDir()) {
             EXPECT_EQ(readBytes(file), before);
@@ -250,16 +259,14 @@ TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
 TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
 {
     OrdersDatabase one(path());
-    ASSERT_EQ(importSalesList(one, writeList(ThreeOrders), byTitles(headers())).status,
-              ImportOutcome::Status::Imported);
+    ASSERT_TRUE(imported(importSalesList(one, writeList(ThreeOrders), byTitles(headers()))));
     OrdersDatabase two(path());
     ASSERT_TRUE(two.isAvailable());
-    QString error;
     for (int turn = 0; turn < 20; ++turn) {
         OrdersDatabase& database = turn % 2 ? two : one;
-        ASSERT_TRUE(database.recordReply(1, std::nullopt, QString::number(turn), QDateTime::currentDateTimeUtc(),
-                                         &error))
-            << error.toStdString();
+        const Result<void> recorded =
+            database.recordReply(1, std::nullopt, QString::number(turn), QDateTime::currentDateTimeUtc());
+        ASSERT_TRUE(recorded) << recorded.error().toStdString();
     }
     EXPECT_EQ(one.replies(1).size(), 20u);
     EXPECT_EQ(two.replies(1).size(), 20u);
@@ -268,14 +275,13 @@ TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
 TEST_F(OrdersFile, AWriteBlockedByAnotherProgramSaysSoAndKeepsNothingHalfDone)
 {
     OrdersDatabase one(path());
-    ASSERT_EQ(importSalesList(one, writeList(ThreeOrders), byTitles(headers())).status,
-              ImportOutcome::Status::Imported);
+    ASSERT_TRUE(imported(importSalesList(one, writeList(ThreeOrders), byTitles(headers()))));
     OrdersDatabase two(path(), /*busyTimeoutMs=*/50);
     OrdersDatabase::WriteTransaction holding(one);
     ASSERT_TRUE(holding.started());
-    QString error;
-    EXPECT_FALSE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("書き込み中"))) << error.toStdString();
+    const Result<void> blocked = two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc());
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(blocked.error().contains(QStringLiteral("書き込み中"))) << blocked.error().toStdString();
     EXPECT_TRUE(holding.commit());
-    EXPECT_TRUE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc(), &error));
+    EXPECT_TRUE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc()));
 }

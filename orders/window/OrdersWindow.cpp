@@ -201,10 +201,13 @@ void OrdersWindow::stageChosen(int index)
         FileDialogSettings dialog;
         dialog.filter = templateOpenFilter();
         const std::optional<QString> chosen = platform_.getOpenFileName(this, dialog);
-        QString error;
-        if (!chosen || !database_->setStageTemplate(stage->id, *chosen, &error)) {
-            if (!error.isEmpty())
-                platform_.showError(this, error);
+        if (!chosen) {
+            reloadStages();
+            return;
+        }
+        if (const Result<void> bound = database_->setStageTemplate(stage->id, *chosen); !bound) {
+            if (!bound.error().isEmpty())
+                platform_.showError(this, bound.error());
             reloadStages();
             return;
         }
@@ -225,9 +228,8 @@ void OrdersWindow::noteEdited()
     const std::optional<StoredOrder> before = database_->order(*selectedOrder_);
     if (!before || before->note == note_->text())
         return;
-    QString error;
-    if (!database_->setNote(*selectedOrder_, note_->text(), &error)) {
-        platform_.showError(this, error);
+    if (const Result<void> kept = database_->setNote(*selectedOrder_, note_->text()); !kept) {
+        platform_.showError(this, kept.error());
         return;
     }
     if (const std::optional<StoredOrder> order = database_->order(*selectedOrder_); order && hooks_.fillFields)
@@ -239,9 +241,10 @@ void OrdersWindow::replySent(const QString& reply)
     // An empty result page sends nothing worth a record.
     if (!selectedOrder_ || !database_->isAvailable() || reply.isEmpty())
         return;
-    QString error;
-    if (!database_->recordReply(*selectedOrder_, chosenStage_, reply, QDateTime::currentDateTimeUtc(), &error)) {
-        platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(error));
+    const Result<void> recorded =
+        database_->recordReply(*selectedOrder_, chosenStage_, reply, QDateTime::currentDateTimeUtc());
+    if (!recorded) {
+        platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(recorded.error()));
         return;
     }
     reloadOrders();
@@ -272,7 +275,7 @@ void OrdersWindow::importSalesList()
     progress.setObjectName(QStringLiteral("ImportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const ImportOutcome outcome =
+    const Result<ImportedOrders> imported =
         orders::importSalesList(*database_, *path, mappingDialog.mapping(), [&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
             QCoreApplication::processEvents();
@@ -280,20 +283,15 @@ void OrdersWindow::importSalesList()
         });
     progress.reset();
 
-    switch (outcome.status) {
-    case ImportOutcome::Status::Imported:
-        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。")
-                       .arg(outcome.added)
-                       .arg(outcome.known));
-        break;
-    case ImportOutcome::Status::Cancelled:
-        showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
-        break;
-    case ImportOutcome::Status::Failed:
+    if (!imported)
         platform_.showError(this,
-                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1").arg(outcome.error));
-        break;
-    }
+                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1").arg(imported.error()));
+    else if (imported->cancelled)
+        showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
+    else
+        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。")
+                       .arg(imported->added)
+                       .arg(imported->known));
     reloadOrders();
 }
 

@@ -75,13 +75,6 @@ std::optional<qint64> StagesDialog::currentStage() const
     return item->data(Qt::UserRole).toLongLong();
 }
 
-void StagesDialog::report(bool ok, const QString& error)
-{
-    if (!ok)
-        platform_.showError(this, error);
-    reload();
-}
-
 void StagesDialog::add()
 {
     bool ok = false;
@@ -89,8 +82,7 @@ void StagesDialog::add()
                                                QLineEdit::Normal, {}, &ok);
     if (!ok)
         return;
-    QString error;
-    report(database_.addStage(name, {}, &error).has_value(), error);
+    report(database_.addStage(name, {}));
     list_->setCurrentRow(list_->count() - 1);
 }
 
@@ -105,8 +97,7 @@ void StagesDialog::rename()
                                                QLineEdit::Normal, current, &ok);
     if (!ok)
         return;
-    QString error;
-    report(database_.renameStage(*stage, name, &error), error);
+    report(database_.renameStage(*stage, name));
 }
 
 void StagesDialog::remove()
@@ -114,8 +105,7 @@ void StagesDialog::remove()
     const std::optional<qint64> stage = currentStage();
     if (!stage)
         return;
-    QString error;
-    report(database_.removeStage(*stage, &error), error);
+    report(database_.removeStage(*stage));
 }
 
 void StagesDialog::chooseTemplate()
@@ -128,8 +118,7 @@ void StagesDialog::chooseTemplate()
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
-    QString error;
-    report(database_.setStageTemplate(*stage, *path, &error), error);
+    report(database_.setStageTemplate(*stage, *path));
 }
 
 } // namespace larkpost::orders

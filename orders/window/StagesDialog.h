@@ -2,6 +2,7 @@
 // Editing the stages: add, rename, remove, and bind each to its template file.
 
 #include "Platform.h"
+#include "Result.h"
 
 #include <QDialog>
 
@@ -24,7 +25,14 @@ private:
     void rename();
     void remove();
     void chooseTemplate();
-    void report(bool ok, const QString& error);
+    // Shows why a change failed, if it did, and the stages as they are now.
+    template <typename T>
+    void report(const Result<T>& change)
+    {
+        if (!change)
+            platform_.showError(this, change.error());
+        reload();
+    }
 
     OrdersDatabase& database_;
     Platform& platform_;
