@@ -133,6 +133,15 @@ namespace {
 
 constexpr qsizetype kReadPiece = 32 * 1024;
 
+// The next piece of the input; empty at its end.
+Result<QByteArray> readPiece(QFileDevice& input)
+{
+    QByteArray bytes = input.read(kReadPiece);
+    if (bytes.isEmpty() && input.error() != QFileDevice::NoError)
+        return Failure{input.errorString()};
+    return bytes;
+}
+
 // The start of `bytes` that decodes on its own as within the whole: behind
 // the last line feed, or, in a line longer than the bytes, behind the last
 // whole character that is no CR.
@@ -162,15 +171,14 @@ Result<TextEncoding> detectStreamEncoding(QFileDevice& input, QByteArray& held)
     bool bom = false;
     bool first = true;
     for (;;) {
-        const QByteArray bytes = input.read(kReadPiece);
-        if (bytes.isEmpty()) {
-            if (input.error() == QFileDevice::NoError)
-                break;
-            return Failure{input.errorString()};
-        }
+        const Result<QByteArray> bytes = readPiece(input);
+        if (!bytes)
+            return Failure{bytes.error()};
+        if (bytes->isEmpty())
+            break;
         if (!rewinds)
-            held += bytes;
-        pending += bytes;
+            held += *bytes;
+        pending += *bytes;
         QByteArrayView view(pending);
         if (first && view.size() >= Utf8BomSize) {
             first = false;
@@ -255,13 +263,12 @@ Result<void> readTextPieces(QFileDevice& input, const std::function<void(QString
         take(QByteArrayView(held).sliced(at, std::min(kReadPiece, held.size() - at)));
     held = QByteArray();
     for (;;) {
-        const QByteArray bytes = input.read(kReadPiece);
-        if (bytes.isEmpty()) {
-            if (input.error() == QFileDevice::NoError)
-                break;
-            return Failure{input.errorString()};
-        }
-        take(bytes);
+        const Result<QByteArray> bytes = readPiece(input);
+        if (!bytes)
+            return Failure{bytes.error()};
+        if (bytes->isEmpty())
+            break;
+        take(*bytes);
     }
     if (!carried.isEmpty() || atStart)
         decodeBytes(carried);
