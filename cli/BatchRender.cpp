@@ -96,12 +96,12 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         anyFailed = true;
         return true;
     };
-    const SalesListOutcome outcome = readSalesListFile(batch.csvPath, sink);
-    if (outcome.status == SalesListOutcome::Status::Failed) {
-        reportError(err, QStringLiteral("%1 %2").arg(batch.csvPath, describeFailure(outcome)));
+    const Result<SalesListRead> read = readSalesListFile(batch.csvPath, sink);
+    if (!read) {
+        reportError(err, QStringLiteral("%1 %2").arg(batch.csvPath, read.error()));
         return 1;
     }
-    if (outcome.rows == 0 && !anyFailed) {
+    if (read->rows == 0 && !anyFailed) {
         reportError(err, QStringLiteral("%1 holds a header but no rows").arg(batch.csvPath));
         return 1;
     }

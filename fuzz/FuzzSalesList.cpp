@@ -25,6 +25,19 @@ using namespace larkpost::orders;
     std::abort();
 }
 
+// A failure says what is wrong, and "line N: " in front of it names a line of
+// the file; without it the failure concerns the whole file.
+bool namesALineInside(const QString& failure, qsizetype lines)
+{
+    if (failure.isEmpty())
+        return false;
+    if (!failure.startsWith(QStringLiteral("line ")))
+        return true;
+    bool isNumber = false;
+    const qsizetype line = failure.mid(5, failure.indexOf(u':') - 5).toLongLong(&isNumber);
+    return isNumber && line >= 1 && line <= lines;
+}
+
 qsizetype lineCount(const QByteArray& bytes)
 {
     qsizetype lines = 1;
@@ -75,9 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a bad row without a reason");
         return true;
     };
-    const SalesListOutcome outcome = readSalesList(buffer, sink);
-    if (outcome.status == SalesListOutcome::Status::Failed
-        && (outcome.error.isEmpty() || outcome.errorLine < 0 || outcome.errorLine > lines))
+    const larkpost::Result<SalesListRead> outcome = readSalesList(buffer, sink);
+    if (!outcome && !namesALineInside(outcome.error(), lines))
         fail("a failure without a message or with a line outside the file");
     return 0;
 }

@@ -61,19 +61,19 @@ Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& 
         };
         sink.progress = progress;
 
-        const SalesListOutcome read = readSalesListFile(path, sink);
-        switch (read.status) {
-        case SalesListOutcome::Status::Cancelled:
+        const Result<SalesListRead> read = readSalesListFile(path, sink);
+        if (!read)
+            return Failure{read.error()};
+        switch (read->end) {
+        case SalesListRead::End::Cancelled:
             cancelled = true;
             return Failure{};
-        case SalesListOutcome::Status::Failed:
-            return Failure{describeFailure(read)};
-        case SalesListOutcome::Status::Stopped:
+        case SalesListRead::End::Stopped:
             return Failure{failure};
-        case SalesListOutcome::Status::Done:
+        case SalesListRead::End::Done:
             break;
         }
-        if (read.rows == 0)
+        if (read->rows == 0)
             return Failure{QStringLiteral("the file holds a header but no orders")};
         return counts;
     });

@@ -110,9 +110,9 @@ public:
             reject(QStringLiteral("%1 values where the header has %2").arg(texts.size()).arg(headers_.size()));
             return;
         }
-        ++outcome_.rows;
+        ++read_.rows;
         if (sink_.row && !sink_.row(rowLine_, texts))
-            stopWith(SalesListOutcome::Status::Stopped);
+            stopWith(SalesListRead::End::Stopped);
     }
 
     void takeHeader(const QStringList& headers)
@@ -128,7 +128,7 @@ public:
         }
         headers_ = headers;
         if (sink_.header && !sink_.header(headers_))
-            stopWith(SalesListOutcome::Status::Stopped);
+            stopWith(SalesListRead::End::Stopped);
     }
 
     void reject(const QString& reason)
@@ -139,17 +139,18 @@ public:
             fail(QStringLiteral("the row holds ") + reason, rowLine_);
     }
 
+    // `line` 0: the failure concerns the whole file. Only the first stop counts.
     void fail(const QString& error, qsizetype line)
     {
-        outcome_.error = error;
-        outcome_.errorLine = line;
-        stopWith(SalesListOutcome::Status::Failed);
+        if (!stop_)
+            failure_ = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(error) : error;
+        stop_ = true;
     }
 
-    void stopWith(SalesListOutcome::Status status)
+    void stopWith(SalesListRead::End end)
     {
         if (!stop_)
-            outcome_.status = status;
+            read_.end = end;
         stop_ = true;
     }
 
@@ -162,7 +163,7 @@ public:
         csv_set_delim(&parser, separator);
     }
 
-    SalesListOutcome run(QIODevice& device, qint64 start)
+    Result<SalesListRead> run(QIODevice& device, qint64 start)
     {
         csv_parser parser{};
         unsigned char separator = CSV_COMMA;
@@ -222,7 +223,7 @@ public:
                          rowLine_);
             }
             if (!stop_ && sink_.progress && !sink_.progress(device.pos(), total))
-                stopWith(SalesListOutcome::Status::Cancelled);
+                stopWith(SalesListRead::End::Cancelled);
         }
         if (!stop_) {
             if (parser.pstate == RowNotBegun)
@@ -232,7 +233,9 @@ public:
         }
         if (!stop_ && headers_.isEmpty())
             fail(QStringLiteral("the file has no header row"), 1);
-        return outcome_;
+        if (failure_)
+            return Failure{*failure_};
+        return read_;
     }
 
 private:
@@ -243,35 +246,28 @@ private:
     QStringList headers_;
     qsizetype rowLine_ = 1;
     bool stop_ = false;
-    SalesListOutcome outcome_;
+    SalesListRead read_;
+    std::optional<QString> failure_;
 };
 
 } // namespace
 
-SalesListOutcome readSalesList(QIODevice& device, const SalesListSink& sink)
+Result<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink)
 {
     device.seek(0);
     const bool byteOrderMark = device.peek(3) == QByteArrayView(Utf8Bom, 3);
     const Result<Encoding> encoding = settleEncoding(device, byteOrderMark);
-    if (!encoding) {
-        SalesListOutcome failed;
-        failed.status = SalesListOutcome::Status::Failed;
-        failed.error = encoding.error();
-        return failed;
-    }
+    if (!encoding)
+        return Failure{encoding.error()};
     Reader reader(sink, *encoding);
     return reader.run(device, byteOrderMark ? 3 : 0);
 }
 
-SalesListOutcome readSalesListFile(const QString& path, const SalesListSink& sink)
+Result<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SalesListOutcome failed;
-        failed.status = SalesListOutcome::Status::Failed;
-        failed.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return failed;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
     return readSalesList(file, sink);
 }
 
@@ -283,17 +279,10 @@ Result<QStringList> readSalesListHeader(const QString& path)
         found = headers;
         return false;
     };
-    const SalesListOutcome outcome = readSalesListFile(path, sink);
-    if (outcome.status != SalesListOutcome::Status::Stopped)
-        return Failure{describeFailure(outcome)};
+    const Result<SalesListRead> read = readSalesListFile(path, sink);
+    if (!read)
+        return Failure{read.error()};
     return found;
-}
-
-QString describeFailure(const SalesListOutcome& outcome)
-{
-    if (outcome.errorLine <= 0)
-        return outcome.error;
-    return QStringLiteral("line %1: %2").arg(outcome.errorLine).arg(outcome.error);
 }
 
 } // namespace larkpost::orders

@@ -27,11 +27,10 @@ struct SalesListSink {
     std::function<bool(qint64 bytesRead, qint64 totalBytes)> progress;
 };
 
-struct SalesListOutcome {
-    enum class Status { Done, Failed, Stopped, Cancelled };
-    Status status = Status::Done;
-    QString error;          // Failed: what is wrong
-    qsizetype errorLine = 0; // Failed: the line it concerns, 0 for the whole file
+// How a reading that did not fail ended.
+struct SalesListRead {
+    enum class End { Done, Stopped, Cancelled };
+    End end = End::Done;    // Stopped: by the sink; Cancelled: by `progress`
     qsizetype rows = 0;     // rows handed to the sink
 };
 
@@ -39,14 +38,13 @@ struct SalesListOutcome {
 constexpr qint64 MaxRowBytes = 16 * 1024 * 1024;
 
 // Reads from the device's start; the device must be able to seek (a file or
-// a buffer), because the encoding is settled before the first row.
-SalesListOutcome readSalesList(QIODevice& device, const SalesListSink& sink);
-SalesListOutcome readSalesListFile(const QString& path, const SalesListSink& sink);
+// a buffer), because the encoding is settled before the first row. A failure
+// reads "line 7: ..." or, when it concerns the whole file, names what is wrong
+// alone.
+Result<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink);
+Result<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink);
 
 // Only the header row: for choosing the mapping before an import.
 Result<QStringList> readSalesListHeader(const QString& path);
-
-// "line 7: ..." or the error alone when it concerns the whole file.
-QString describeFailure(const SalesListOutcome& outcome);
 
 } // namespace larkpost::orders

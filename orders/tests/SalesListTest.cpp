@@ -5,12 +5,13 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+using namespace larkpost;
 using namespace larkpost::orders;
 
 namespace {
 
 struct Read {
-    SalesListOutcome outcome;
+    Result<SalesListRead> outcome = Failure{};
     QStringList headers;
     std::vector<std::pair<qsizetype, QStringList>> rows;
     std::vector<std::pair<qsizetype, QString>> badRows;
@@ -42,7 +43,8 @@ TEST(SalesList, ReadsQuotedValuesWithSeparatorsQuotesAndLineBreaks)
                                 "2,佐藤,\"二行\r\nの品\"\r\n"
                                 "\r\n"
                                 "3, 空白 ,\"\"\r\n");
-    ASSERT_EQ(read.outcome.status, SalesListOutcome::Status::Done) << read.outcome.error.toStdString();
+    ASSERT_TRUE(read.outcome) << read.outcome.error().toStdString();
+    EXPECT_EQ(read.outcome->end, SalesListRead::End::Done);
     EXPECT_EQ(read.headers, (QStringList{"注文番号", "落札者", "商品名"}));
     ASSERT_EQ(read.rows.size(), 3u);
     EXPECT_EQ(read.rows[0], (std::pair<qsizetype, QStringList>{2, {"1", "山田, 太郎", "壺 \"大\""}}));
@@ -70,7 +72,8 @@ TEST(SalesList, ReadsEveryEncodingAndSeparator)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Read read = readBytes(c.bytes);
-        ASSERT_EQ(read.outcome.status, SalesListOutcome::Status::Done) << read.outcome.error.toStdString();
+        ASSERT_TRUE(read.outcome) << read.outcome.error().toStdString();
+        EXPECT_EQ(read.outcome->end, SalesListRead::End::Done);
         EXPECT_EQ(read.headers, (QStringList{"落札者", "x"}));
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0].first, 2);
@@ -88,9 +91,8 @@ TEST(SalesList, BadRowsAreNamedByTheLineTheyStartOnAndTheOthersAreRead)
                                 "7,8\n"
                                 "\"8\"x,9\n"
                                 "9,\"unclosed\n10,11\n");
-    EXPECT_EQ(read.outcome.status, SalesListOutcome::Status::Failed);
-    EXPECT_EQ(read.outcome.errorLine, 9);
-    EXPECT_EQ(read.outcome.error.toStdString(), "a quoted value is not closed");
+    EXPECT_FALSE(read.outcome);
+    EXPECT_EQ(read.outcome.error().toStdString(), "line 9: a quoted value is not closed");
     ASSERT_EQ(read.badRows.size(), 3u);
     EXPECT_EQ(read.badRows[0].first, 4);
     EXPECT_EQ(read.badRows[0].second.toStdString(), "the row holds 1 values where the header has 2");
@@ -106,7 +108,8 @@ TEST(SalesList, BadRowsAreNamedByTheLineTheyStartOnAndTheOthersAreRead)
 TEST(SalesList, MixedLineBreaksCountOneLineEach)
 {
     const Read read = readBytes("a,b\r1,2\n3,4\r\n5,6\r\r\n7,8");
-    ASSERT_EQ(read.outcome.status, SalesListOutcome::Status::Done);
+    ASSERT_TRUE(read.outcome);
+    EXPECT_EQ(read.outcome->end, SalesListRead::End::Done);
     std::vector<qsizetype> lines;
     for (const auto& row : read.rows)
         lines.push_back(row.first);
@@ -118,22 +121,20 @@ TEST(SalesList, FilesThatCannotBeReadFailWithTheirLine)
     struct Case {
         const char* name;
         QByteArray bytes;
-        qsizetype line;
         const char* error;
     };
     const Case cases[] = {
-        {"empty", "", 1, "the file has no header row"},
-        {"empty header", "a,,c\n1,2,3\n", 1, "column 2 has no header"},
-        {"duplicate header", "a,b,a\n1,2,3\n", 1, "the header \"a\" appears twice"},
-        {"invalid utf8 after a bom", "\xEF\xBB\xBF" "a,b\n1,\xFF\n", 2, "the row holds bytes that are not UTF-8 text"},
-        {"invalid cp932", "a,b\n1,\x81\x20\n", 2, "the row holds bytes that are not code page 932 text"},
+        {"empty", "", "line 1: the file has no header row"},
+        {"empty header", "a,,c\n1,2,3\n", "line 1: column 2 has no header"},
+        {"duplicate header", "a,b,a\n1,2,3\n", "line 1: the header \"a\" appears twice"},
+        {"invalid utf8 after a bom", "\xEF\xBB\xBF" "a,b\n1,\xFF\n", "line 2: the row holds bytes that are not UTF-8 text"},
+        {"invalid cp932", "a,b\n1,\x81\x20\n", "line 2: the row holds bytes that are not code page 932 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Read read = readBytes(c.bytes, /*goOnAfterBadRows=*/false);
-        EXPECT_EQ(read.outcome.status, SalesListOutcome::Status::Failed);
-        EXPECT_EQ(read.outcome.errorLine, c.line);
-        EXPECT_EQ(read.outcome.error.toStdString(), c.error);
+        EXPECT_FALSE(read.outcome);
+        EXPECT_EQ(read.outcome.error().toStdString(), c.error);
         EXPECT_TRUE(read.rows.empty());
     }
 }
@@ -143,8 +144,8 @@ TEST(SalesList, AnUnclosedQuoteInALargeFileStopsAtTheRowLimit)
     QByteArray bytes = "a,b\n1,\"";
     bytes += QByteArray(MaxRowBytes + 1024, 'x');
     const Read read = readBytes(bytes);
-    EXPECT_EQ(read.outcome.status, SalesListOutcome::Status::Failed);
-    EXPECT_EQ(read.outcome.errorLine, 2);
+    EXPECT_FALSE(read.outcome);
+    EXPECT_TRUE(read.outcome.error().startsWith(QStringLiteral("line 2: "))) << read.outcome.error().toStdString();
 }
 
 TEST(SalesList, ProgressCanCancel)
@@ -158,8 +159,9 @@ TEST(SalesList, ProgressCanCancel)
     SalesListSink sink;
     sink.row = [&](qsizetype, const QStringList&) { ++rows; return true; };
     sink.progress = [](qint64 done, qint64 total) { return done < total / 2; };
-    const SalesListOutcome outcome = readSalesList(buffer, sink);
-    EXPECT_EQ(outcome.status, SalesListOutcome::Status::Cancelled);
+    const Result<SalesListRead> outcome = readSalesList(buffer, sink);
+    ASSERT_TRUE(outcome) << outcome.error().toStdString();
+    EXPECT_EQ(outcome->end, SalesListRead::End::Cancelled);
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, 20000);
 }
