@@ -1,5 +1,7 @@
 #include "BatchOptions.h"
 
+#include <algorithm>
+
 #include "ReplySheet.h"
 
 namespace larkpost::cli {
@@ -12,11 +14,15 @@ Result<std::pair<int, QString>> parseFieldMap(const QString& text)
         return notAFieldMap;
     const QString field = text.left(equals);
     const QString header = text.mid(equals + 1);
-    if (!field.startsWith(QStringLiteral("cw")) || header.isEmpty())
+    // "cw" and one or two digits; toInt alone would take a sign or spaces.
+    const QStringView number = QStringView(field).mid(2);
+    const bool digitsOnly = std::all_of(number.begin(), number.end(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!field.startsWith(QStringLiteral("cw")) || number.isEmpty() || number.size() > 2 || !digitsOnly
+        || header.isEmpty())
         return notAFieldMap;
-    bool isNumber = false;
-    const int index = field.mid(2).toInt(&isNumber);
-    if (!isNumber || field.size() > 4 || index < 1 || index > FieldCount)
+    const int index = number.toInt();
+    if (index < 1 || index > FieldCount)
         return notAFieldMap;
     return std::pair{index, header};
 }

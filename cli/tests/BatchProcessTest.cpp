@@ -129,6 +129,10 @@ TEST_F(BatchProcess, UsageErrors)
         {"--csv", csvPath, templatePath},
         {"--csv", csvPath, "--out-dir", outDir, "--map", "cw11=x", templatePath},
         {"--csv", csvPath, "--out-dir", outDir, "--map", "cw01", templatePath},
+        {"--csv", csvPath, "--out-dir", outDir, "--map", "cw+3=x", templatePath},
+        {"--csv", csvPath, "--out-dir", outDir, "--map", "cw 3=x", templatePath},
+        {"--csv", csvPath, "--out-dir", outDir, "--map", "cw=x", templatePath},
+        {"--csv", csvPath, "--out-dir", outDir, "--map", "cw００1=x", templatePath},
         {"--csv", csvPath, "--out-dir", outDir, "--cw01", "x", templatePath},
         {"--map", "cw01=x", templatePath},
     };
