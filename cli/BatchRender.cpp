@@ -54,30 +54,34 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         reportError(err, QStringLiteral("cannot read %1: %2").arg(request.templatePath, templateText.error()));
         return 1;
     }
-    const Result<QStringList> headers = readSalesListHeader(batch.csvPath);
-    if (!headers) {
-        reportError(err, QStringLiteral("%1: %2").arg(batch.csvPath, headers.error()));
-        return 1;
-    }
-    const FieldMapping mapping = batchMapping(*headers, request);
-    if (const QString missing = missingHeader(mapping, *headers); !missing.isEmpty()) {
-        reportError(err, QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing));
-        return 1;
-    }
+    // The list is read once: the header settles the columns and the folder
+    // before the first row is written.
     const QDir outDir(batch.outDir);
-    if (!QDir().mkpath(batch.outDir)) {
-        reportError(err, QStringLiteral("cannot make the folder %1").arg(batch.outDir));
-        return 1;
-    }
+    ColumnPlan plan;
+    bool headerSeen = false;
+    QString headerFailure;
+    SalesListSink sink;
+    sink.header = [&](const QStringList& headers) {
+        headerSeen = true;
+        const FieldMapping mapping = batchMapping(headers, request);
+        if (const QString missing = missingHeader(mapping, headers); !missing.isEmpty()) {
+            headerFailure = QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing);
+            return false;
+        }
+        if (!QDir().mkpath(batch.outDir)) {
+            headerFailure = QStringLiteral("cannot make the folder %1").arg(batch.outDir);
+            return false;
+        }
+        plan = planColumns(mapping, headers);
+        return true;
+    };
 
-    const ColumnPlan plan = planColumns(mapping, *headers);
     // One evaluator and one day for every reply of the batch.
     TMathsParser parser(evaluatorDecimalSeparator(locale));
     configureReplyEvaluator(parser);
     const ReplyDates dates{request.today, request.dateSettings};
     ReplyFileNames names;
     bool anyFailed = false;
-    SalesListSink sink;
     sink.row = [&](qsizetype line, const QStringList& values) {
         request.values = fieldsOfRow(plan, values);
         if (!request.raw)
@@ -98,7 +102,13 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     };
     const Result<SalesListRead> read = readSalesListFile(batch.csvPath, sink);
     if (!read) {
-        reportError(err, QStringLiteral("%1 %2").arg(batch.csvPath, read.error()));
+        // A failure before the header concerns the whole file; later ones name their line.
+        const QString form = headerSeen ? QStringLiteral("%1 %2") : QStringLiteral("%1: %2");
+        reportError(err, form.arg(batch.csvPath, read.error()));
+        return 1;
+    }
+    if (!headerFailure.isEmpty()) {
+        reportError(err, headerFailure);
         return 1;
     }
     if (read->rows == 0 && !anyFailed) {
