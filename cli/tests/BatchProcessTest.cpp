@@ -38,6 +38,18 @@ protected:
     QStringList outFiles() const { return QDir(outDir).entryList(QDir::Files, QDir::Name); }
     QByteArray outFile(const QString& name) const { return readBytes(QDir(outDir).filePath(name)); }
 
+    template <std::size_t N>
+    void expectEachFailsWritingNothing(const QStringList (&cases)[N])
+    {
+        for (const QStringList& arguments : cases) {
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            const ProcessRun result = run(arguments);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_FALSE(result.err.isEmpty());
+            EXPECT_TRUE(outFiles().isEmpty());
+        }
+    }
+
     QTemporaryDir dir;
     QString templatePath;
     QString csvPath;
@@ -95,13 +107,7 @@ TEST_F(BatchProcess, AMissingFileOrHeaderWritesNothing)
         {"--csv", csvPath, "--id", "注文番号", "--out-dir", outDir, templatePath},
         {"--csv", csvPath, "--out-dir", outDir, dir.filePath("missing.txt")},
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const ProcessRun result = run(arguments);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_FALSE(result.err.isEmpty());
-        EXPECT_TRUE(outFiles().isEmpty());
-    }
+    expectEachFailsWritingNothing(cases);
 }
 
 TEST_F(BatchProcess, AListWithoutRowsOrAnOutputFolderThatCannotBeMadeFails)
@@ -114,13 +120,7 @@ TEST_F(BatchProcess, AListWithoutRowsOrAnOutputFolderThatCannotBeMadeFails)
         {"--csv", csvPath, "--out-dir", outDir, templatePath},
         {"--csv", dir.filePath("rows.csv"), "--out-dir", blocker + "/out", templatePath},
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const ProcessRun result = run(arguments);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_FALSE(result.err.isEmpty());
-        EXPECT_TRUE(outFiles().isEmpty());
-    }
+    expectEachFailsWritingNothing(cases);
 }
 
 TEST_F(BatchProcess, UsageErrors)
