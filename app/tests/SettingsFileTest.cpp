@@ -55,6 +55,16 @@ protected:
             .readString(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>");
     }
 
+    // A template opened in the window, as a file named on the command line.
+    static void openTemplate(TLarkpostFrm& window, const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("reply\r\n");
+        file.close();
+        window.openTemplateFile(path);
+    }
+
     static QColor captionColour(const QWidget& window, int index)
     {
         return findCaptionLabel(window, index)->palette().color(QPalette::WindowText);
@@ -80,7 +90,7 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
         });
         window->controls().TextSetBtn->click();
         window->controls().field(2)->setEditText(QStringLiteral("typed"));
-        state.templateFileName = dir.filePath(QStringLiteral("reply.txt"));
+        openTemplate(*window, dir.filePath(QStringLiteral("reply.txt")));
         window->move(outer.topLeft());
         window->resize(outer.size() - frameSize(*window));
         ASSERT_EQ(window->frameGeometry(), outer);
@@ -208,7 +218,7 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(findTitleLabel(*window, 1)->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
         EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
-        state.templateFileName = dir.filePath(QStringLiteral("new.txt"));
+        openTemplate(*window, dir.filePath(QStringLiteral("new.txt")));
     }
     EXPECT_EQ(stored("SetColor", "Def"), u"clBlack");
     EXPECT_EQ(stored("SetColor", "cw02"), u"bogus");
