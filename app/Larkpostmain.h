@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QKeyEvent;

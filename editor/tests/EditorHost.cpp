@@ -76,8 +76,6 @@ EditorHost::EditorHost()
     Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* item : {Cut1, Copy1, Paste1})
         item->setEnabled(false);
-    dateItem = PopupMenu1->addMenu(QStringLiteral("日付"))->addAction(QStringLiteral("3日後"));
-    dateItem->setData(QStringLiteral("$date+3$"));
 
     TemplateEditorControls controls;
     controls.window = this;
@@ -85,7 +83,6 @@ EditorHost::EditorHost()
     controls.popupMenu = PopupMenu1;
     controls.commands = {CutBtn, CopyBtn, PasteBtn, Cut1, Copy1, Paste1};
     controls.insertButtons = {insertButtons.begin(), insertButtons.end()};
-    controls.dateItems = {dateItem};
     editor = new TemplateEditor(platform, controls);
 }
 

@@ -40,7 +40,6 @@ public:
     QAction* Cut1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
-    QAction* dateItem = nullptr;   // "$date+3$"
     TemplateEditor* editor = nullptr;   // a child of the host
 };
 
