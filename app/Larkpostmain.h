@@ -79,7 +79,8 @@ public slots:
     void cw04Exit();
     void cw06Exit(QComboBox* sender);
 
-    // Commands of the toolbars and the pop-up menu.
+    // Commands of the toolbars; the clipboard commands, the pop-up menu and the
+    // insert buttons are wired by the template editor.
     void NewBtnClick();
     void OpenBtnClick();
     void SaveBtnClick();

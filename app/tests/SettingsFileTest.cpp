@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -228,6 +229,36 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
     EXPECT_EQ(stored("cw01", "0"), u"kept");
     EXPECT_EQ(stored("Currency", "Check6"), u"0");
     EXPECT_EQ(stored("Window", "State"), u"0");
+}
+
+TEST_F(SettingsFileTest, TheTemplateIsColouredInTheStoredColours)
+{
+    putSettings("[SetColor]\r\nDef=clBlue\r\ncw02=clRed\r\n");
+    LarkpostState state;
+    auto window = openWindow(state);
+    QTextEdit& view = *window->controls().RichEdit1;
+    view.setPlainText(QStringLiteral("a $cw02$"));
+    window->controls().ReflashBtn->click();
+
+    const auto colourAt = [&view](int position) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color();
+    };
+    EXPECT_EQ(colourAt(0), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(2), QColor(255, 0, 0));
+}
+
+TEST_F(SettingsFileTest, OpenStartsInTheFolderOfTheStoredLastTemplate)
+{
+    putSettings("[Dir]\r\nLastOpen=/stored/reply.txt\r\n");
+    LarkpostState state;
+    auto window = openWindow(state);
+    platform.scriptOpenFileName(std::nullopt);
+    window->controls().OpenBtn->click();
+    const auto dialogs = platform.callsOf(ScriptedPlatform::CallKind::GetOpenFileName);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.initialDir, QStringLiteral("/stored/"));
 }
 
 TEST_F(SettingsFileTest, AFailedWriteNamesTheSettingsFile)
