@@ -40,7 +40,8 @@ struct TemplateEditorControls {
 class TemplateEditor : public QObject {
     Q_OBJECT
 public:
-    // A child of the window; the controls must outlive the editor's use of them.
+    // A child of the window, made after the controls: it outlives the view,
+    // whose typing-colour filter reads the editor's colours.
     TemplateEditor(Platform& platform, const TemplateEditorControls& controls);
 
     // The colours of the placeholders and of ordinary text. The view is
