@@ -7,7 +7,7 @@
 #include "OrdersWindow.h"
 #include "ViewText.h"
 #include "ReplySheetControls.h"
-#include "TemplateFiles.h"
+#include "TemplateEditor.h"
 
 #include <QComboBox>
 #include <QTextEdit>
@@ -34,7 +34,7 @@ void TLarkpostFrm::OrdersBtnClick()
     if (!ordersWindow_) {
         orders::OrdersWindowHooks hooks;
         hooks.fillFields = [this](const FieldTexts& texts) { fillFieldsFromOrder(texts); };
-        hooks.openTemplate = [this](const QString& path) { return templateFiles_->openTemplateFile(path); };
+        hooks.openTemplate = [this](const QString& path) { return editor_->openTemplateFile(path); };
         hooks.fieldTitles = [this] { return readFieldTitles(*this); };
         hooks.tidyAmounts = [this](const FieldTexts& texts) {
             return textsAfterLeavingEveryField(texts, readFieldTitles(*this), readCommaFlags(*this), QLocale());

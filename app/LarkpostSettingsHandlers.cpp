@@ -9,6 +9,7 @@
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
 #include "SheetOptions.h"
+#include "TemplateEditor.h"
 
 #include <QCoreApplication>
 
@@ -25,8 +26,10 @@ void TLarkpostFrm::FormShow()
     state_.highlightColours = stored.highlightColours;
     setFieldTitles(*this, stored.titles);
     state_.lastOpenPath = stored.lastOpen;
+    editor_->setLastOpenPath(state_.lastOpenPath);
     appendSavedStrings(*this, stored.savedStrings);
     colourCaptionLabels(*this, state_.highlightColours);
+    editor_->setColours(templateColours());
     setCommaFlags(*this, stored.commaFlags);
     settingsRead_ = loaded.extent;
     // The "Date" section is only read: the window never writes it.
@@ -56,7 +59,7 @@ void TLarkpostFrm::FormDestroy()
     values.defaultTextColour = state_.defaultTextColour;
     values.highlightColours = state_.highlightColours;
     values.titles = sheet.titles;
-    values.lastOpen = lastOpenToWrite(state_.templateFileName, state_.lastOpenPath);
+    values.lastOpen = lastOpenToWrite(editor_->currentFileName(), state_.lastOpenPath);
     values.savedStrings = sheet.savedStrings;
     values.commaFlags = sheet.commaFlags;
 

@@ -14,8 +14,6 @@ struct LarkpostState {
     larkpost::HighlightColours highlightColours = larkpost::defaultHighlightColours();
     // The open dialog starts in this path's folder.
     QString lastOpenPath;
-    // The template's file; empty while the template has none.
-    QString templateFileName;
     // The orders file; empty: the one in the user's data folder.
     QString ordersDatabasePath;
 

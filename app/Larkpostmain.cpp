@@ -6,7 +6,6 @@
 #include "RenderingGuard.h"
 #include "ReplyRenderer.h"
 #include "ReplySheetControls.h"
-#include "TemplateFiles.h"
 #include "ViewText.h"
 
 #include <QAction>
@@ -74,28 +73,15 @@ void TLarkpostFrm::connectHandlers()
 
     const std::pair<QToolButton*, void (TLarkpostFrm::*)()> buttons[] = {
         {ui.NewBtn, &TLarkpostFrm::NewBtnClick},         {ui.OpenBtn, &TLarkpostFrm::OpenBtnClick},
-        {ui.SaveBtn, &TLarkpostFrm::SaveBtnClick},       {ui.CutBtn, &TLarkpostFrm::CutBtnClick},
-        {ui.CopyBtn, &TLarkpostFrm::CopyBtnClick},       {ui.PasteBtn, &TLarkpostFrm::PasteBtnClick},
-        {ui.TextSetBtn, &TLarkpostFrm::TextSetBtnClick}, {ui.ReflashBtn, &TLarkpostFrm::ReflashBtnClick},
-        {ui.HelpBtn, &TLarkpostFrm::HelpBtnClick},       {ui.AboutBtn, &TLarkpostFrm::AboutBtnClick},
-        {ui.AllCopyBtn, &TLarkpostFrm::AllCopyBtnClick}, {ui.MailBtn, &TLarkpostFrm::MailBtnClick},
+        {ui.SaveBtn, &TLarkpostFrm::SaveBtnClick},       {ui.TextSetBtn, &TLarkpostFrm::TextSetBtnClick},
+        {ui.ReflashBtn, &TLarkpostFrm::ReflashBtnClick}, {ui.HelpBtn, &TLarkpostFrm::HelpBtnClick},
+        {ui.AboutBtn, &TLarkpostFrm::AboutBtnClick},     {ui.AllCopyBtn, &TLarkpostFrm::AllCopyBtnClick},
+        {ui.MailBtn, &TLarkpostFrm::MailBtnClick},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, handler);
-    for (QToolButton* insert : ui.insertButtons)
-        connect(insert, &QToolButton::clicked, this, &TLarkpostFrm::cw01BtnClick);
-
-    // The menu items share the toolbar buttons' handlers.
-    connect(ui.Cut1, &QAction::triggered, this, &TLarkpostFrm::CutBtnClick);
-    connect(ui.Copy1, &QAction::triggered, this, &TLarkpostFrm::CopyBtnClick);
-    connect(ui.Paste1, &QAction::triggered, this, &TLarkpostFrm::PasteBtnClick);
-    connect(ui.PopupMenu1, &QMenu::aboutToShow, this, &TLarkpostFrm::PopupMenu1Popup);
-    for (QAction* item : ui.dateItems)
-        connect(item, &QAction::triggered, this, &TLarkpostFrm::DateItemClick);
-
-    // A moved caret is a selection change too.
-    connect(ui.RichEdit1, &QTextEdit::selectionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
-    connect(ui.RichEdit1, &QTextEdit::cursorPositionChanged, this, &TLarkpostFrm::RichEdit1SelectionChange);
+    // The template view, its pop-up menu, the clipboard commands and the
+    // insert buttons are wired by the template editor (connectTemplateEditor).
 }
 
 // The fields' key presses and focus changes pass the window; see eventFilter.

@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QKeyEvent;
@@ -27,10 +26,8 @@ class OrdersWindow;
 
 namespace larkpost {
 class MainWindowBounds;
-struct EditCommands;
 struct TemplateColours;
-class TemplateFiles;
-class TemplateViewKeys;
+class TemplateEditor;
 }
 
 class TLarkpostFrm : public QWidget {
@@ -49,6 +46,8 @@ public:
     const ImageList& imageList() const { return ImageList1; }
     TMathsParser& mathsParser() { return MathsParser1; }
     LarkpostState& state() { return state_; }
+    // The template view's editor: its commands, colours and current file.
+    larkpost::TemplateEditor& templateEditor() { return *editor_; }
 
     // Where rendering reads today's date for the date placeholders; the
     // system clock unless a test fixes the day.
@@ -80,16 +79,11 @@ public slots:
     void cw04Exit();
     void cw06Exit(QComboBox* sender);
 
-    // Every placeholder of the template in its field's colour.
-    void HighlightTemplate();
-
-    // Commands of the toolbars and the pop-up menu.
+    // Commands of the toolbars; the clipboard commands, the pop-up menu and the
+    // insert buttons are wired by the template editor.
     void NewBtnClick();
     void OpenBtnClick();
     void SaveBtnClick();
-    void CutBtnClick();
-    void CopyBtnClick();
-    void PasteBtnClick();
     void ReflashBtnClick();
     void TextSetBtnClick();
     void HelpBtnClick();
@@ -97,10 +91,6 @@ public slots:
     void AllCopyBtnClick();
     void MailBtnClick();
     void OrdersBtnClick();
-    void cw01BtnClick();
-    void DateItemClick();
-    void RichEdit1SelectionChange();
-    void PopupMenu1Popup();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,9 +102,6 @@ private:
     void FormShow();
     void FormDestroy();
     void FormCloseQuery(bool& canClose);
-    // The key preview of the template view: sees each key press there that
-    // the view's own routes left alone, before the view handles it.
-    void FormKeyDown(int key);
     // A key pressed in a field; true when the key is used up here.
     bool cw01KeyPress(QComboBox& field, QKeyEvent& key);
 
@@ -125,7 +112,6 @@ private:
     void setFieldText(int index, const QString& text);
     void connectTemplateEditor();
     larkpost::TemplateColours templateColours() const;
-    larkpost::EditCommands editCommands() const;
     // The orders: one toolbar control, and what an order does to the sheet.
     void connectOrders();
     void fillFieldsFromOrder(const larkpost::FieldTexts& texts);
@@ -136,7 +122,7 @@ private:
     LarkpostControls ui;
     ImageList ImageList1;
     TMathsParser MathsParser1;
-    std::unique_ptr<larkpost::TemplateFiles> templateFiles_;
+    larkpost::TemplateEditor* editor_ = nullptr;   // a child of the window
     QString settingsPath_;
     larkpost::ReadExtent settingsRead_;   // the writing skips what was never read
     larkpost::MainWindowBounds* bounds_;

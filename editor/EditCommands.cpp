@@ -4,6 +4,7 @@
 
 #include "ViewText.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,12 +17,12 @@
 namespace larkpost {
 namespace {
 
-void setEnabled(QObject* control, bool enabled)
+void setEnabled(QAbstractButton* button, QAction* item, bool enabled)
 {
-    if (auto* widget = qobject_cast<QWidget*>(control))
-        widget->setEnabled(enabled);
-    else if (auto* action = qobject_cast<QAction*>(control))
-        action->setEnabled(enabled);
+    if (button)
+        button->setEnabled(enabled);
+    if (item)
+        item->setEnabled(enabled);
 }
 
 QTextEdit* textView(QWidget* control)
@@ -40,13 +41,12 @@ bool clipboardHoldsText()
 void UpdateEditCommands(const EditCommands& commands, const QObject* sender, const QTextEdit& templateView)
 {
     const bool canPaste = clipboardHoldsText();
-    setEnabled(commands.pasteButton, canPaste);
-    setEnabled(commands.pasteItem, canPaste);
+    setEnabled(commands.pasteButton, commands.pasteItem, canPaste);
     if (!qobject_cast<const QTextEdit*>(sender))
         return;
     const bool hasSelection = templateView.textCursor().hasSelection();
-    for (QObject* control : {commands.cutButton, commands.cutItem, commands.copyButton, commands.copyItem})
-        setEnabled(control, hasSelection);
+    setEnabled(commands.cutButton, commands.cutItem, hasSelection);
+    setEnabled(commands.copyButton, commands.copyItem, hasSelection);
 }
 
 void cutSelection(QWidget* activeControl)

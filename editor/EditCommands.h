@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QObject;
@@ -14,15 +15,15 @@ class QWidget;
 
 namespace larkpost {
 
-// The controls whose enabled state follows the selection and the clipboard.
-// Each is a QWidget or a QAction; a null entry is skipped.
+// The toolbar buttons and pop-up menu items of the three commands; their
+// enabled state follows the selection and the clipboard. A null entry is skipped.
 struct EditCommands {
-    QObject* cutButton = nullptr;
-    QObject* copyButton = nullptr;
-    QObject* pasteButton = nullptr;
-    QObject* cutItem = nullptr;
-    QObject* copyItem = nullptr;
-    QObject* pasteItem = nullptr;
+    QAbstractButton* cutButton = nullptr;
+    QAbstractButton* copyButton = nullptr;
+    QAbstractButton* pasteButton = nullptr;
+    QAction* cutItem = nullptr;
+    QAction* copyItem = nullptr;
+    QAction* pasteItem = nullptr;
 };
 
 bool clipboardHoldsText();

@@ -32,13 +32,10 @@ QString templateOpenFilter()
 }
 
 TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                             QString& currentFileName, const QString& lastOpenPath,
                              std::function<void()> highlightTemplate)
     : platform_(platform),
       dialogParent_(dialogParent),
       view_(view),
-      currentFileName_(currentFileName),
-      lastOpenPath_(lastOpenPath),
       highlightTemplate_(std::move(highlightTemplate))
 {
     openDialog_.filter = templateOpenFilter();

@@ -2,12 +2,11 @@
 // The template's file commands: New, Open, Save, and the question whether
 // unsaved changes shall be saved first (also asked before the window closes).
 //
-// The window owns the state: the template view (its document's modified flag
-// says whether there are unsaved changes), the current template file name
-// (empty: untitled) and the last-open path of the settings file. This object
-// refers to them, keeps the two file dialogs' settings between uses, and
-// remembers the encoding the current template file was read in, so that a save
-// writes it back the same way.
+// The template view's document's modified flag says whether there are unsaved
+// changes. This object keeps the current template file name (empty: untitled),
+// the last-open path of the settings file, the two file dialogs' settings
+// between uses, and the encoding the current template file was read in, so
+// that a save writes it back the same way.
 
 #include "FilePath.h"
 #include "Platform.h"
@@ -29,8 +28,12 @@ class TemplateFiles {
 public:
     // highlightTemplate runs the highlighting pass on the view after Open.
     TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                  QString& currentFileName, const QString& lastOpenPath,
                   std::function<void()> highlightTemplate);
+
+    // The template's file; empty while the template has none.
+    const QString& currentFileName() const { return currentFileName_; }
+    // The Open dialog starts in this path's folder while the template is untitled.
+    void setLastOpenPath(const QString& path) { lastOpenPath_ = path; }
 
     // True: go ahead (nothing to save, saved, or the answer No). False: the
     // asking operation must not happen (Cancel, a cancelled save dialog, or a
@@ -63,8 +66,8 @@ private:
     Platform& platform_;
     QWidget* dialogParent_;
     QTextEdit& view_;
-    QString& currentFileName_;
-    const QString& lastOpenPath_;
+    QString currentFileName_;
+    QString lastOpenPath_;
     std::function<void()> highlightTemplate_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     FileDialogSettings openDialog_;

@@ -11,6 +11,7 @@
 #include "OrdersWindow.h"
 #include "QtPlatform.h"
 #include "Resources.h"
+#include "TemplateEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
     for (int index = 1; index <= 5; ++index)
         ui.field(index)->setEditText(QString::fromUtf16(Fields[index - 1]));
     ui.RichEdit1->setPlainText(QString::fromUtf16(Template));
-    window.HighlightTemplate();
+    window.templateEditor().HighlightTemplate();
     QTest::qWait(100);
     if (!save(window, output.filePath(QStringLiteral("edit-page.png"))))
         return 1;

@@ -5,6 +5,7 @@
 #include "OrderListModel.h"
 #include "OrdersDatabase.h"
 #include "OrdersWindow.h"
+#include "TemplateEditor.h"
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     const int shippedItem = stage->findText("発送連絡");
     stage->setCurrentIndex(shippedItem);
     emit stage->activated(shippedItem);
-    EXPECT_EQ(state.templateFileName, templatePath);
+    EXPECT_EQ(window->templateEditor().currentFileName(), templatePath);
 
     // The second order's values typed by hand...
     backToMainWindow();

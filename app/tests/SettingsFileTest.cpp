@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ protected:
             .readString(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>");
     }
 
+    // A template opened in the window, as a file named on the command line.
+    static void openTemplate(TLarkpostFrm& window, const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("reply\r\n");
+        file.close();
+        window.openTemplateFile(path);
+    }
+
     static QColor captionColour(const QWidget& window, int index)
     {
         return findCaptionLabel(window, index)->palette().color(QPalette::WindowText);
@@ -80,7 +91,7 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
         });
         window->controls().TextSetBtn->click();
         window->controls().field(2)->setEditText(QStringLiteral("typed"));
-        state.templateFileName = dir.filePath(QStringLiteral("reply.txt"));
+        openTemplate(*window, dir.filePath(QStringLiteral("reply.txt")));
         window->move(outer.topLeft());
         window->resize(outer.size() - frameSize(*window));
         ASSERT_EQ(window->frameGeometry(), outer);
@@ -208,7 +219,7 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(findTitleLabel(*window, 1)->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
         EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
-        state.templateFileName = dir.filePath(QStringLiteral("new.txt"));
+        openTemplate(*window, dir.filePath(QStringLiteral("new.txt")));
     }
     EXPECT_EQ(stored("SetColor", "Def"), u"clBlack");
     EXPECT_EQ(stored("SetColor", "cw02"), u"bogus");
@@ -218,6 +229,36 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
     EXPECT_EQ(stored("cw01", "0"), u"kept");
     EXPECT_EQ(stored("Currency", "Check6"), u"0");
     EXPECT_EQ(stored("Window", "State"), u"0");
+}
+
+TEST_F(SettingsFileTest, TheTemplateIsColouredInTheStoredColours)
+{
+    putSettings("[SetColor]\r\nDef=clBlue\r\ncw02=clRed\r\n");
+    LarkpostState state;
+    auto window = openWindow(state);
+    QTextEdit& view = *window->controls().RichEdit1;
+    view.setPlainText(QStringLiteral("a $cw02$"));
+    window->controls().ReflashBtn->click();
+
+    const auto colourAt = [&view](int position) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().foreground().color();
+    };
+    EXPECT_EQ(colourAt(0), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(2), QColor(255, 0, 0));
+}
+
+TEST_F(SettingsFileTest, OpenStartsInTheFolderOfTheStoredLastTemplate)
+{
+    putSettings("[Dir]\r\nLastOpen=/stored/reply.txt\r\n");
+    LarkpostState state;
+    auto window = openWindow(state);
+    platform.scriptOpenFileName(std::nullopt);
+    window->controls().OpenBtn->click();
+    const auto dialogs = platform.callsOf(ScriptedPlatform::CallKind::GetOpenFileName);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.initialDir, QStringLiteral("/stored/"));
 }
 
 TEST_F(SettingsFileTest, AFailedWriteNamesTheSettingsFile)

@@ -6,6 +6,7 @@
 #include "Larkpostmain.h"
 #include "ProfileFile.h"
 #include "ScriptedPlatform.h"
+#include "TemplateEditor.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ TEST_F(StartupTemplateTest, ARelativeNameOpensHighlightedAndIsRememberedInFull)
     QTextCursor placeholder(view().document());
     placeholder.setPosition(1);
     EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(state.highlightColours[0], view().palette()));
-    EXPECT_EQ(state.templateFileName, dir.filePath(QStringLiteral("reply.txt")));
+    EXPECT_EQ(window->templateEditor().currentFileName(), dir.filePath(QStringLiteral("reply.txt")));
     EXPECT_TRUE(platform.calls().empty());
 
     window.reset();
@@ -76,7 +77,7 @@ TEST_F(StartupTemplateTest, AFileThatCannotBeReadShowsTheOpenErrorAndLeavesTheTe
               QStringLiteral("ファイルを開けませんでした。"));
     EXPECT_TRUE(view().toPlainText().isEmpty());
     EXPECT_FALSE(view().document()->isModified());
-    EXPECT_TRUE(state.templateFileName.isEmpty());
+    EXPECT_TRUE(window->templateEditor().currentFileName().isEmpty());
 
     // Nothing is remembered: the last-open path goes back as it was read.
     window.reset();

@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "EditorHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,11 +35,11 @@ protected:
     {
         clipboard().clear();
         window.RichEdit1->setPlainText(QStringLiteral("one $cw01$ two"));
-        window.HighlightTemplate();
+        window.editor->HighlightTemplate();
         window.showWithFocusIn(window.RichEdit1);
     }
 
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
 };
 
@@ -63,7 +63,7 @@ TEST_F(EditCommandsTest, PasteFollowsTheClipboardAtTheLastCaretMoveOrMenuOpening
     EXPECT_FALSE(window.Paste1->isEnabled());   // nothing has looked at the clipboard yet
 
     selectRange(view, 0, 3);
-    window.PopupMenu1Popup();
+    emit window.PopupMenu1->aboutToShow();
     placeCaret(view, 2);
     EXPECT_TRUE(window.PasteBtn->isEnabled());
     EXPECT_TRUE(window.Paste1->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(EditCommandsTest, PasteFollowsTheClipboardAtTheLastCaretMoveOrMenuOpening
     // The menu's update leaves Cut and Copy alone.
     selectRange(view, 0, 3);
     clipboard().clear();
-    window.PopupMenu1Popup();
+    emit window.PopupMenu1->aboutToShow();
     EXPECT_FALSE(window.Paste1->isEnabled());
     EXPECT_TRUE(window.Cut1->isEnabled());
 }
@@ -138,25 +138,25 @@ TEST_F(EditCommandsTest, PasteIsPlainTextAndHighlightsTheWholeTemplate)
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
 
     EXPECT_EQ(view.toPlainText(), QStringLiteral("A $cw02$\nB $cw01$ two $cw03$"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222\n..111111.....333333"));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..222222\n..111111.....333333"));
     EXPECT_EQ(view.textCursor().position(), 10);
     EXPECT_FALSE(view.textCursor().charFormat().font().bold());
 }
 
 TEST_F(EditCommandsTest, APasteThatCutsAPlaceholderRecoloursItsRestAndUndoesInOneStep)
 {
-    window.HighlightTemplate();
-    ASSERT_EQ(colourMap(view, window.colours), QStringLiteral("....111111...."));
+    window.editor->HighlightTemplate();
+    ASSERT_EQ(colourMap(view, window.colours()), QStringLiteral("....111111...."));
     clipboard().setText(QStringLiteral("X"));
     selectRange(view, 7, 8);   // the "0" of "$cw01$"
 
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
 
     EXPECT_EQ(view.toPlainText(), QStringLiteral("one $cwX1$ two"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral(".............."));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral(".............."));
     view.document()->undo();
     EXPECT_EQ(view.toPlainText(), QStringLiteral("one $cw01$ two"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("....111111...."));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("....111111...."));
 }
 
 TEST_F(EditCommandsTest, CommandsActOnlyOnATextView)
@@ -174,7 +174,7 @@ TEST_F(EditCommandsTest, CommandsActOnlyOnATextView)
 
 TEST(CopyAll, EveryLineOfTheReplyEndsWithALineBreak)
 {
-    EditorWindow window;
+    EditorHost window;
     const std::pair<QString, QString> cases[] = {
         {QString(), QString()},
         {QStringLiteral("a\nb"), QStringLiteral("a\nb\n")},

@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "EditorHost.h"
 
 #include "Colours.h"
 #include "ViewText.h"
@@ -25,7 +25,7 @@ class HighlightPass : public ::testing::TestWithParam<HighlightCase> {};
 
 TEST_P(HighlightPass, ColoursPlaceholdersAndResetsEverythingElse)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QString::fromUtf8(GetParam().text));
     // Colours left from earlier edits do not survive a pass.
@@ -35,9 +35,9 @@ TEST_P(HighlightPass, ColoursPlaceholdersAndResetsEverythingElse)
     stale.setForeground(QColor(9, 9, 9));
     all.mergeCharFormat(stale);
 
-    window.HighlightTemplate();
+    window.editor->HighlightTemplate();
 
-    EXPECT_EQ(colourMap(view, window.colours), QString::fromUtf8(GetParam().colours));
+    EXPECT_EQ(colourMap(view, window.colours()), QString::fromUtf8(GetParam().colours));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HighlightPass, ::testing::Values(
@@ -54,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HighlightPass, ::testing::Values(
 
 TEST(HighlightPlaceholder, CountsOccurrencesAndIgnoresLatinCase)
 {
-    EditorWindow window;
+    EditorHost window;
     window.RichEdit1->setPlainText(QStringLiteral("$cw04$ $CW04$ $cw04$cw04$ $cw40$"));
-    EXPECT_EQ(HighlightPlaceholder(*window.RichEdit1, QStringLiteral("$cw04$"), window.colours.field(4)), 3);
+    EXPECT_EQ(HighlightPlaceholder(*window.RichEdit1, QStringLiteral("$cw04$"), window.colours().field(4)), 3);
 }
 
 TEST(FindPlaceholder, SearchesGoOnBehindEachOccurrence)
@@ -84,7 +84,7 @@ class KeepsTheView : public ::testing::TestWithParam<int> {};
 TEST_P(KeepsTheView, TheTopLineAndTheCaretStayWhereTheyWere)
 {
     const int topLine = GetParam() / 2;
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(numberedLines(GetParam()));
     window.showWithFocusIn(&view);
@@ -99,21 +99,21 @@ TEST_P(KeepsTheView, TheTopLineAndTheCaretStayWhereTheyWere)
     ASSERT_EQ(firstVisibleLine(view), topLine);
     const int scrolled = view.verticalScrollBar()->value();
 
-    window.HighlightTemplate();
+    window.editor->HighlightTemplate();
 
     EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(firstVisibleLine(view), topLine);
     EXPECT_EQ(view.textCursor().position(), caret);
     EXPECT_TRUE(view.hasFocus());
     EXPECT_TRUE(view.updatesEnabled());
-    EXPECT_EQ(colourMap(view, window.colours).left(14), QStringLiteral(".......111111\n"));
+    EXPECT_EQ(colourMap(view, window.colours()).left(14), QStringLiteral(".......111111\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KeepsTheView, ::testing::Values(80, 20000));
 
 TEST(HighlightTemplate, CollapsesTheSelectionToItsStart)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("abc $cw01$ def"));
     for (const auto& [anchor, position] : {std::pair{2, 9}, std::pair{9, 2}}) {
@@ -122,7 +122,7 @@ TEST(HighlightTemplate, CollapsesTheSelectionToItsStart)
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         view.setTextCursor(cursor);
 
-        window.HighlightTemplate();
+        window.editor->HighlightTemplate();
 
         EXPECT_FALSE(view.textCursor().hasSelection());
         EXPECT_EQ(view.textCursor().position(), 2);
@@ -131,12 +131,12 @@ TEST(HighlightTemplate, CollapsesTheSelectionToItsStart)
 
 TEST(HighlightTemplate, LeavesTheModifiedFlagAsItWas)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("$cw01$ $cw02$"));
     for (const bool modified : {false, true}) {
         view.document()->setModified(modified);
-        window.HighlightTemplate();
+        window.editor->HighlightTemplate();
         EXPECT_EQ(view.document()->isModified(), modified);
         EXPECT_EQ(view.toPlainText(), QStringLiteral("$cw01$ $cw02$"));
     }
@@ -144,34 +144,34 @@ TEST(HighlightTemplate, LeavesTheModifiedFlagAsItWas)
 
 TEST(TypingColour, TextTypedBehindAColouredPlaceholderHasTheDefaultColour)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("a $cw02$"));
     window.showWithFocusIn(&view);
-    window.HighlightTemplate();
+    window.editor->HighlightTemplate();
     QTest::keyClick(&view, Qt::Key_End);
     QTest::keyClicks(&view, QStringLiteral("xy"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222.."));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..222222.."));
 
     // A placeholder typed by hand stays plain until the next pass.
     QTest::keyClicks(&view, QStringLiteral("$cw03$"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222........"));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..222222........"));
     EXPECT_TRUE(view.document()->isModified());
 }
 
 TEST(TypingColour, TextAnInputMethodCommitsBehindAColouredPlaceholderHasTheDefaultColour)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("a $cw02$"));
     window.showWithFocusIn(&view);
-    window.HighlightTemplate();
+    window.editor->HighlightTemplate();
     QTest::keyClick(&view, Qt::Key_End);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("あ"));
     QCoreApplication::sendEvent(&view, &commit);
     EXPECT_EQ(plainText(*view.document()), QStringLiteral("a $cw02$あ"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..222222."));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..222222."));
 }
 
 } // namespace

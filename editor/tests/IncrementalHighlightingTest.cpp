@@ -1,6 +1,6 @@
 // A highlighting pass after edits looks only at what the edits can affect; the
 // colours must be those of a pass over the whole text, whatever the edits were.
-#include "EditorWindow.h"
+#include "EditorHost.h"
 
 #include "HighlightTracker.h"
 
@@ -67,19 +67,19 @@ TEST(IncrementalHighlighting, GivesTheColoursOfAWholePassAfterRandomEdits)
 {
     std::mt19937 random(20261216);
     for (int templateNumber = 0; templateNumber < 4; ++templateNumber) {
-        EditorWindow window;
+        EditorHost window;
         QTextEdit& view = *window.RichEdit1;
         view.setPlainText(randomText(random, 200));
-        window.HighlightTemplate();
+        window.editor->HighlightTemplate();
         for (int round = 0; round < 100; ++round) {
             // Edits come between passes in ones and in runs.
             const int edits = 1 + static_cast<int>(random() % 3);
             for (int i = 0; i < edits; ++i)
                 randomEdit(*view.document(), random);
-            window.HighlightTemplate();
+            window.editor->HighlightTemplate();
             const QString text = view.toPlainText();
-            const QString shown = colourMap(view, window.colours);
-            const QString whole = wholePassColours(text, window.colours);
+            const QString shown = colourMap(view, window.colours());
+            const QString whole = wholePassColours(text, window.colours());
             qsizetype differs = 0;
             while (differs < shown.size() && differs < whole.size() && shown[differs] == whole[differs])
                 ++differs;
@@ -115,14 +115,16 @@ TEST(IncrementalHighlighting, LooksOnlyNearAnEditButFollowsAChainToItsStart)
 
 TEST(IncrementalHighlighting, NewColoursRecolourTheWholeText)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("$cw01$ text $cw02$"));
-    window.HighlightTemplate();
-    window.colours.fields[0] = 0x0000FF;
-    window.colours.defaultText = 0x00FF00;
-    window.HighlightTemplate();
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("111111......222222"));
+    window.editor->HighlightTemplate();
+    TemplateColours changed = window.colours();
+    changed.fields[0] = 0x0000FF;
+    changed.defaultText = 0x00FF00;
+    window.editor->setColours(changed);
+    window.editor->HighlightTemplate();
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("111111......222222"));
 }
 
 } // namespace

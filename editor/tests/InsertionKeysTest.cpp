@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "EditorHost.h"
 
 #include "PlaceholderInsertion.h"
 
@@ -27,31 +27,31 @@ void selectRange(QTextEdit& view, int from, int to)
 
 TEST(InsertButton, ReplacesTheSelectionInTheFieldsColourAndTakesTheFocus)
 {
-    EditorWindow window;
+    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("x abc y"));
-    window.HighlightTemplate();
+    window.editor->HighlightTemplate();
     selectRange(view, 5, 2);   // "abc", selected backwards
     window.showWithFocusIn(window.fields[0]);
 
     window.insertButtons[2]->click();
 
     EXPECT_EQ(view.toPlainText(), QStringLiteral("x $cw03$ y"));
-    EXPECT_EQ(colourMap(view, window.colours).mid(2, 6), QStringLiteral("333333"));
+    EXPECT_EQ(colourMap(view, window.colours()).mid(2, 6), QStringLiteral("333333"));
     EXPECT_EQ(view.textCursor().position(), 8);
     EXPECT_FALSE(view.textCursor().hasSelection());
     EXPECT_TRUE(view.hasFocus());
     EXPECT_TRUE(view.document()->isModified());
 
     QTest::keyClicks(&view, QStringLiteral("z"));
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("..333333..."));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..333333..."));
 }
 
 TEST(InsertButton, AButtonWithoutAFieldDoesNothing)
 {
-    EditorWindow window;
+    EditorHost window;
     window.showWithFocusIn(window.fields[0]);
-    insertPlaceholder(window, *window.RichEdit1, QStringLiteral("cw11Btn"), 11, window.colours);
+    insertPlaceholder(window, *window.RichEdit1, QStringLiteral("cw11Btn"), 11, window.colours());
     EXPECT_TRUE(window.RichEdit1->toPlainText().isEmpty());
     EXPECT_TRUE(window.fields[0]->hasFocus());
 }
@@ -71,7 +71,7 @@ class FunctionKeys : public ::testing::TestWithParam<FunctionKeyCase> {};
 
 TEST_P(FunctionKeys, InsertTheirPlaceholderWhileTheTemplateViewHasTheFocus)
 {
-    EditorWindow window;
+    EditorHost window;
     // F10 is consumed: a window shortcut on it must not take it from the view.
     // (F1..F9 go on as usual; the program has no shortcut on them.)
     auto* stray = new QAction(&window);
@@ -83,7 +83,7 @@ TEST_P(FunctionKeys, InsertTheirPlaceholderWhileTheTemplateViewHasTheFocus)
     QTest::keyClick(window.RichEdit1, GetParam().key, GetParam().modifiers);
 
     EXPECT_EQ(window.RichEdit1->toPlainText(), QString::fromLatin1(GetParam().placeholder));
-    EXPECT_EQ(colourMap(*window.RichEdit1, window.colours),
+    EXPECT_EQ(colourMap(*window.RichEdit1, window.colours()),
               QString(6, QLatin1Char(GetParam().placeholder[5 - 1])));
     EXPECT_TRUE(window.RichEdit1->hasFocus());
     EXPECT_EQ(strayTriggered.count(), 0);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FunctionKeys, ::testing::Values(
 
 TEST(FunctionKeys, DoNothingInAnotherControl)
 {
-    EditorWindow window;
+    EditorHost window;
     window.showWithFocusIn(window.fields[3]);
     for (const Qt::Key key : {Qt::Key_F4, Qt::Key_F10})
         QTest::keyClick(window.fields[3], key);
@@ -117,7 +117,7 @@ TEST(TabKeys, TypeATabAndKeepTheFocusAndThePage)
     for (const Press press : {Press{Qt::Key_Tab, Qt::NoModifier}, Press{Qt::Key_Backtab, Qt::ShiftModifier},
                               Press{Qt::Key_Tab, Qt::ControlModifier},
                               Press{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
-        EditorWindow window;
+        EditorHost window;
         window.RichEdit1->setPlainText(QStringLiteral("ab"));
         selectRange(*window.RichEdit1, 1, 2);
         window.showWithFocusIn(window.RichEdit1);
@@ -132,7 +132,7 @@ TEST(TabKeys, TypeATabAndKeepTheFocusAndThePage)
 
 TEST(TabKeys, MoveTheFocusAsUsualInAField)
 {
-    EditorWindow window;
+    EditorHost window;
     window.showWithFocusIn(window.fields[0]);
     QTest::keyClick(window.fields[0]->lineEdit(), Qt::Key_Tab);
     EXPECT_FALSE(window.fields[0]->hasFocus());

@@ -1,7 +1,8 @@
-#include "EditorWindow.h"
+#include "EditorHost.h"
 #include "TestFiles.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -19,11 +20,13 @@ class TemplateFilesTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    void SetUp() override { editor.setLastOpenPath(QStringLiteral("/opt/larkpost/larkpost")); }
+
     // A template from a file, then edited.
     void editedTemplateFrom(const QString& fileName)
     {
         writeBytes(fileName, "on disk\r\n");
-        window.currentFileName = fileName;
+        ASSERT_TRUE(editor.loadTemplate(fileName));
         view.setPlainText(QStringLiteral("edited"));
         view.document()->setModified(true);
     }
@@ -38,34 +41,33 @@ protected:
     {
         EXPECT_EQ(view.toPlainText(), QStringLiteral("edited"));
         EXPECT_TRUE(view.document()->isModified());
-        EXPECT_EQ(window.currentFileName, fileName);
+        EXPECT_EQ(editor.currentFileName(), fileName);
     }
 
     void expectEmptyAndUntitled() const
     {
         EXPECT_TRUE(view.toPlainText().isEmpty());
         EXPECT_FALSE(view.document()->isModified());
-        EXPECT_TRUE(window.currentFileName.isEmpty());
+        EXPECT_TRUE(editor.currentFileName().isEmpty());
     }
 
     QTemporaryDir dir;
-    EditorWindow window;
+    EditorHost window;
     ScriptedPlatform& platform = window.platform;
-    TemplateFiles& files = *window.files;
+    TemplateEditor& editor = *window.editor;
     QTextEdit& view = *window.RichEdit1;
 };
 
 TEST_F(TemplateFilesTest, NothingIsAskedWhileTheTemplateIsUnmodified)
 {
-    view.setPlainText(QStringLiteral("kept"));
+    editedTemplateFrom(path("a.txt"));
     view.document()->setModified(false);
-    window.currentFileName = path("a.txt");
 
-    EXPECT_TRUE(files.QuerySaveChanges());   // closing
+    EXPECT_TRUE(editor.QuerySaveChanges());   // closing
     platform.scriptOpenFileName(std::nullopt);
-    files.openTemplate();
-    EXPECT_EQ(view.toPlainText(), QStringLiteral("kept"));
-    files.newTemplate();
+    editor.openTemplate();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("edited"));
+    editor.newTemplate();
 
     EXPECT_TRUE(platform.callsOf(Kind::Confirm).empty());
     expectEmptyAndUntitled();
@@ -79,7 +81,7 @@ TEST_F(TemplateFilesTest, TheQuestionNamesTheFileOrUntitled)
 
     editedTemplateFrom(path("a.txt"));
     platform.scriptConfirm(Answer::Cancel);
-    files.newTemplate();
+    editor.newTemplate();
     ASSERT_EQ(platform.callsOf(Kind::Confirm).size(), 1u);
     EXPECT_EQ(platform.callsOf(Kind::Confirm)[0].text, QStringLiteral("a.txtは変更されています。\n保存しますか？"));
 }
@@ -88,7 +90,7 @@ TEST_F(TemplateFilesTest, YesSavesTheTemplateWithoutADialogAndLeavesItEmptyAndUn
 {
     editedTemplateFrom(path("a.txt"));
     platform.scriptConfirm(Answer::Yes);
-    files.newTemplate();
+    editor.newTemplate();
     EXPECT_EQ(readBytes(path("a.txt")), QByteArray("edited\r\n"));
     expectEmptyAndUntitled();
 }
@@ -97,11 +99,11 @@ TEST_F(TemplateFilesTest, NoGoesAheadWithoutSaving)
 {
     editedTemplateFrom(path("a.txt"));
     platform.scriptConfirm(Answer::No);
-    EXPECT_TRUE(files.QuerySaveChanges());
+    EXPECT_TRUE(editor.QuerySaveChanges());
     expectUnchanged(path("a.txt"));
 
     platform.scriptConfirm(Answer::No);
-    files.newTemplate();
+    editor.newTemplate();
     expectEmptyAndUntitled();
     EXPECT_EQ(readBytes(path("a.txt")), QByteArray("on disk\r\n"));
 }
@@ -110,11 +112,11 @@ TEST_F(TemplateFilesTest, CancelStopsTheOperation)
 {
     editedTemplateFrom(path("a.txt"));
     platform.scriptConfirm(Answer::Cancel);
-    EXPECT_FALSE(files.QuerySaveChanges());
+    EXPECT_FALSE(editor.QuerySaveChanges());
     platform.scriptConfirm(Answer::Cancel);
-    files.newTemplate();
+    editor.newTemplate();
     platform.scriptConfirm(Answer::Cancel);
-    files.openTemplate();
+    editor.openTemplate();
     expectUnchanged(path("a.txt"));
     EXPECT_TRUE(platform.callsOf(Kind::GetOpenFileName).empty());
 }
@@ -124,7 +126,7 @@ TEST_F(TemplateFilesTest, YesForAnUntitledTemplateAsksForANameThatIsNotKept)
     editedUntitledTemplate();
     platform.scriptConfirm(Answer::Yes);
     platform.scriptSaveFileName(path("chosen.txt"));
-    EXPECT_TRUE(files.QuerySaveChanges());
+    EXPECT_TRUE(editor.QuerySaveChanges());
 
     const auto dialogs = platform.callsOf(Kind::GetSaveFileName);
     ASSERT_EQ(dialogs.size(), 1u);
@@ -141,17 +143,19 @@ TEST_F(TemplateFilesTest, ACancelledSaveDialogAfterYesStopsTheOperation)
     editedUntitledTemplate();
     platform.scriptConfirm(Answer::Yes);
     platform.scriptSaveFileName(std::nullopt);
-    files.newTemplate();
+    editor.newTemplate();
     expectUnchanged(QString());
 }
 
 TEST_F(TemplateFilesTest, AFailedSaveAfterYesIsReportedAndTheOperationDoesNotHappen)
 {
+    // The template's file was in a folder that is now a plain file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("plain")));
+    editedTemplateFrom(path("plain/a.txt"));
+    ASSERT_TRUE(QDir(path("plain")).removeRecursively());
     writeBytes(path("plain"), "a file, not a folder");
-    editedUntitledTemplate();
-    window.currentFileName = path("plain/a.txt");
     platform.scriptConfirm(Answer::Yes);
-    EXPECT_FALSE(files.QuerySaveChanges());   // the window stays open
+    EXPECT_FALSE(editor.QuerySaveChanges());   // the window stays open
 
     const auto errors = platform.callsOf(Kind::ShowError);
     ASSERT_EQ(errors.size(), 1u);
@@ -167,7 +171,7 @@ TEST_F(TemplateFilesTest, OpenLoadsHighlightsAndNamesTheTemplate)
     view.setPlainText(QStringLiteral("old"));
     window.showWithFocusIn(window.fields[0]);
     platform.scriptOpenFileName(path("t.txt"));
-    files.openTemplate();
+    editor.openTemplate();
 
     const auto dialogs = platform.callsOf(Kind::GetOpenFileName);
     ASSERT_EQ(dialogs.size(), 1u);
@@ -175,9 +179,9 @@ TEST_F(TemplateFilesTest, OpenLoadsHighlightsAndNamesTheTemplate)
     EXPECT_EQ(dialogs[0].dialog.initialDir, QStringLiteral("/opt/larkpost/"));
     EXPECT_TRUE(dialogs[0].dialog.defaultExt.isEmpty());
     EXPECT_EQ(view.document()->blockCount(), 4);
-    EXPECT_EQ(colourMap(view, window.colours), QStringLiteral(".....111111\n....\n....\n"));
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral(".....111111\n....\n....\n"));
     EXPECT_FALSE(view.document()->isModified());
-    EXPECT_EQ(window.currentFileName, path("t.txt"));
+    EXPECT_EQ(editor.currentFileName(), path("t.txt"));
     EXPECT_TRUE(view.updatesEnabled());
 }
 
@@ -186,12 +190,12 @@ TEST_F(TemplateFilesTest, OpenStartsInTheFolderOfTheCurrentFileUnlessYesEmptiedI
     editedTemplateFrom(path("a.txt"));
     platform.scriptConfirm(Answer::No);
     platform.scriptOpenFileName(std::nullopt);
-    files.openTemplate();
+    editor.openTemplate();
     expectUnchanged(path("a.txt"));
 
     platform.scriptConfirm(Answer::Yes);
     platform.scriptOpenFileName(std::nullopt);
-    files.openTemplate();
+    editor.openTemplate();
     expectEmptyAndUntitled();
 
     const auto dialogs = platform.callsOf(Kind::GetOpenFileName);
@@ -205,18 +209,18 @@ TEST_F(TemplateFilesTest, AFailedOpenLeavesAnEmptyTemplateAndKeepsTheName)
     editedTemplateFrom(path("a.txt"));
     view.document()->setModified(false);
     platform.scriptOpenFileName(path("missing.txt"));
-    files.openTemplate();
+    editor.openTemplate();
 
     const auto errors = platform.callsOf(Kind::ShowError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, QStringLiteral("ファイルを開けませんでした。"));
     EXPECT_TRUE(view.toPlainText().isEmpty());
     EXPECT_FALSE(view.document()->isModified());
-    EXPECT_EQ(window.currentFileName, path("a.txt"));
+    EXPECT_EQ(editor.currentFileName(), path("a.txt"));
     EXPECT_TRUE(view.updatesEnabled());
 
     platform.scriptSaveFileName(std::nullopt);
-    files.saveTemplate();
+    editor.saveTemplate();
     const auto saves = platform.callsOf(Kind::GetSaveFileName);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].dialog.fileName, QStringLiteral("a.txt"));
@@ -227,11 +231,11 @@ TEST_F(TemplateFilesTest, SaveAlwaysAsksAndNamesTheTemplate)
 {
     editedTemplateFrom(path("a.txt"));
     platform.scriptSaveFileName(path("b.txt"));
-    files.saveTemplate();
+    editor.saveTemplate();
 
     EXPECT_EQ(readBytes(path("b.txt")), QByteArray("edited\r\n"));
     EXPECT_EQ(readBytes(path("a.txt")), QByteArray("on disk\r\n"));
-    EXPECT_EQ(window.currentFileName, path("b.txt"));
+    EXPECT_EQ(editor.currentFileName(), path("b.txt"));
     EXPECT_FALSE(view.document()->isModified());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("edited"));
 }
@@ -241,9 +245,9 @@ TEST_F(TemplateFilesTest, ACancelledOrFailedSaveChangesNothing)
     writeBytes(path("plain"), "a file, not a folder");
     editedTemplateFrom(path("a.txt"));
     platform.scriptSaveFileName(std::nullopt);
-    files.saveTemplate();
+    editor.saveTemplate();
     platform.scriptSaveFileName(path("plain/b.txt"));
-    files.saveTemplate();
+    editor.saveTemplate();
 
     const auto errors = platform.callsOf(Kind::ShowError);
     ASSERT_EQ(errors.size(), 1u);
@@ -263,11 +267,11 @@ TEST_F(TemplateFilesTest, SavedFilesKeepTheEncodingTheyWereReadIn)
     for (const auto& [bytes, text] : cases) {
         writeBytes(path("in.txt"), bytes);
         platform.scriptOpenFileName(path("in.txt"));
-        files.openTemplate();
+        editor.openTemplate();
         EXPECT_EQ(view.toPlainText(), text);
 
         platform.scriptSaveFileName(path("out.txt"));
-        files.saveTemplate();
+        editor.saveTemplate();
         EXPECT_EQ(readBytes(path("out.txt")), bytes);
     }
 }
@@ -279,15 +283,15 @@ TEST_F(TemplateFilesTest, ANewTemplateIsWrittenInCodePage932UnlessItCannotHoldTh
         {QStringLiteral("①🐦"), QByteArray("\xef\xbb\xbf\xe2\x91\xa0\xf0\x9f\x90\xa6\r\n")},
     };
     for (const auto& [text, bytes] : cases) {
-        files.newTemplate();
+        editor.newTemplate();
         view.setPlainText(text);
         platform.scriptSaveFileName(path("new.txt"));
-        files.saveTemplate();
+        editor.saveTemplate();
         EXPECT_EQ(readBytes(path("new.txt")), bytes);
 
         // The file's last line ends with a line break, which reads back as one.
         platform.scriptOpenFileName(path("new.txt"));
-        files.openTemplate();
+        editor.openTemplate();
         EXPECT_EQ(view.toPlainText(), text + QLatin1Char('\n'));
     }
 }

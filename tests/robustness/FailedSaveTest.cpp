@@ -88,23 +88,23 @@ TEST(FailedSave, TheSaveCommandReportsAndChangesNothing)
     LARKPOST_MOUNT_OR_SKIP(disk, 64);
     const QString path = disk.filePath("template.txt");
     writeBytes(path, OldTemplate);
-    disk.fill();
-
+    const QString opened = disk.filePath("else.txt");
+    writeBytes(opened, "x\r\n");
     ScriptedPlatform platform;
     QTextEdit view;
+    TemplateFiles files(platform, nullptr, view, [] {});
+    ASSERT_TRUE(files.loadTemplate(opened));
+    disk.fill();
+
     view.setPlainText(QString(50'000, u'新'));
     view.document()->setModified(true);
-    QString currentFileName = QStringLiteral("/somewhere/else.txt");
-    const QString lastOpen = ProgramPath;
-    TemplateFiles files(platform, nullptr, view, currentFileName, lastOpen, [] {});
-
     platform.scriptSaveFileName(path);
     files.saveTemplate();
 
     const auto errors = platform.callsOf(ScriptedPlatform::CallKind::ShowError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, QStringLiteral("ファイルを保存出来ませんでした。"));
-    EXPECT_EQ(currentFileName, QStringLiteral("/somewhere/else.txt"));
+    EXPECT_EQ(files.currentFileName(), opened);
     EXPECT_TRUE(view.document()->isModified());
     EXPECT_EQ(readBytes(path), OldTemplate);
 }

@@ -1,8 +1,6 @@
-#include "EditorWindow.h"
+#include "EditorHost.h"
 
 #include "Colours.h"
-#include "PlaceholderInsertion.h"
-#include "TemplateViewKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +16,7 @@
 
 namespace larkpost {
 
-EditorWindow::EditorWindow()
+EditorHost::EditorHost()
 {
     resize(640, 400);
     auto* layout = new QVBoxLayout(this);
@@ -36,9 +34,8 @@ EditorWindow::EditorWindow()
         field->setObjectName(fieldName(index));
         auto* button = new QToolButton;
         button->setObjectName(fieldName(index) + QStringLiteral("Btn"));
-        button->setProperty("tag", index);
+        button->setProperty("Tag", index);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, &EditorWindow::cw01BtnClick);
         row->addWidget(field);
         row->addWidget(button);
         fieldColumn->addLayout(row);
@@ -80,68 +77,21 @@ EditorWindow::EditorWindow()
     for (QAction* item : {Cut1, Copy1, Paste1})
         item->setEnabled(false);
 
-    connect(CutBtn, &QToolButton::clicked, this, &EditorWindow::CutBtnClick);
-    connect(Cut1, &QAction::triggered, this, &EditorWindow::CutBtnClick);
-    connect(CopyBtn, &QToolButton::clicked, this, &EditorWindow::CopyBtnClick);
-    connect(Copy1, &QAction::triggered, this, &EditorWindow::CopyBtnClick);
-    connect(PasteBtn, &QToolButton::clicked, this, &EditorWindow::PasteBtnClick);
-    connect(Paste1, &QAction::triggered, this, &EditorWindow::PasteBtnClick);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &EditorWindow::PopupMenu1Popup);
-    attachPopupMenu(*RichEdit1, *PopupMenu1);
-
-    connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &EditorWindow::RichEdit1SelectionChange);
-    connect(RichEdit1, &QTextEdit::selectionChanged, this, &EditorWindow::RichEdit1SelectionChange);
-
-    auto* keys = new TemplateViewKeys(*this, *RichEdit1, *PopupMenu1);
-    connect(keys, &TemplateViewKeys::keyDown, this,
-            [this](int key) { clickInsertButtonForKey(*this, *RichEdit1, key); });
-
-    files = std::make_unique<TemplateFiles>(platform, this, *RichEdit1, currentFileName, lastOpenPath,
-                                            [this] { HighlightTemplate(); });
+    TemplateEditorControls controls;
+    controls.window = this;
+    controls.view = RichEdit1;
+    controls.popupMenu = PopupMenu1;
+    controls.commands = {CutBtn, CopyBtn, PasteBtn, Cut1, Copy1, Paste1};
+    controls.insertButtons = {insertButtons.begin(), insertButtons.end()};
+    editor = new TemplateEditor(platform, controls);
 }
 
-EditorWindow::~EditorWindow() = default;
-
-void EditorWindow::showWithFocusIn(QWidget* control)
+void EditorHost::showWithFocusIn(QWidget* control)
 {
     show();
     QApplication::setActiveWindow(this);
     [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(this);
     control->setFocus();
-}
-
-EditCommands EditorWindow::commands() const
-{
-    return {CutBtn, CopyBtn, PasteBtn, Cut1, Copy1, Paste1};
-}
-
-void EditorWindow::cw01BtnClick()
-{
-    insertPlaceholder(*this, *RichEdit1, sender()->objectName(), sender()->property("tag").toInt(), colours);
-}
-
-void EditorWindow::HighlightTemplate()
-{
-    larkpost::HighlightTemplate(*RichEdit1, colours);
-}
-
-void EditorWindow::RichEdit1SelectionChange()
-{
-    UpdateEditCommands(commands(), RichEdit1, *RichEdit1);
-    applyTypingColour(*RichEdit1, colours.defaultText);
-}
-
-void EditorWindow::CutBtnClick() { cutSelection(focusWidget()); }
-void EditorWindow::CopyBtnClick() { copySelection(focusWidget()); }
-
-void EditorWindow::PasteBtnClick()
-{
-    pasteClipboard(focusWidget(), [this] { HighlightTemplate(); });
-}
-
-void EditorWindow::PopupMenu1Popup()
-{
-    UpdateEditCommands(commands(), PopupMenu1, *RichEdit1);
 }
 
 QString colourMap(const QTextEdit& view, const TemplateColours& colours)

@@ -1,16 +1,13 @@
 #pragma once
-// A small stand-in for the main window: the controls the template editor works
-// with, under their own names, wired to the editor room the way the main window
-// wires them (each handler one or two calls).
+// A small window holding the controls the template editor works over, under
+// the main window's names, with the real editor object built over them. The
+// host wires nothing itself: what the controls do is the editor's own wiring.
 
-#include "EditCommands.h"
-#include "Highlighting.h"
 #include "ScriptedPlatform.h"
-#include "TemplateFiles.h"
+#include "TemplateEditor.h"
 
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QComboBox;
 class QMenu;
@@ -21,16 +18,16 @@ class QToolButton;
 
 namespace larkpost {
 
-class TemplateViewKeys;
-
-class EditorWindow : public QWidget {
+class EditorHost : public QWidget {
 public:
-    EditorWindow();
-    ~EditorWindow() override;
+    EditorHost();
 
-    // Shows the window, makes it active and puts the focus into the view.
+    // Shows the window, makes it active and puts the focus into the control.
     void showWithFocusIn(QWidget* control);
 
+    const TemplateColours& colours() const { return editor->colours(); }
+
+    ScriptedPlatform platform;
     QTabWidget* PageControl1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QTextEdit* RichEdit2 = nullptr;
@@ -43,24 +40,7 @@ public:
     QAction* Cut1 = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
-
-    TemplateColours colours = TemplateColours::defaults();
-    QString currentFileName;
-    QString lastOpenPath = QStringLiteral("/opt/larkpost/larkpost");
-    ScriptedPlatform platform;
-    std::unique_ptr<TemplateFiles> files;
-
-    // The window's handlers.
-    void cw01BtnClick();
-    void HighlightTemplate();
-    void RichEdit1SelectionChange();
-    void CutBtnClick();
-    void CopyBtnClick();
-    void PasteBtnClick();
-    void PopupMenu1Popup();
-
-private:
-    EditCommands commands() const;
+    TemplateEditor* editor = nullptr;   // a child of the host
 };
 
 // The colour of every character of the view: "." for the default text colour,
