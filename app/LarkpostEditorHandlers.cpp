@@ -25,9 +25,9 @@ void TLarkpostFrm::connectTemplateEditor()
     attachPopupMenu(*ui.RichEdit1, *ui.PopupMenu1);
     auto* keys = new TemplateViewKeys(*this, *ui.RichEdit1, *ui.PopupMenu1);
     connect(keys, &TemplateViewKeys::keyDown, this, [this](int key) { FormKeyDown(key); });
-    new DefaultTypingColour(*ui.RichEdit1, state_.defaultTextColour);
+    new DefaultTypingColour(*ui.RichEdit1, settings_.defaultTextColour);
     templateFiles_ = std::make_unique<TemplateFiles>(platform_, this, *ui.RichEdit1, state_.templateFileName,
-                                                     state_.lastOpenPath, [this] { HighlightTemplate(); });
+                                                     settings_.lastOpen, [this] { HighlightTemplate(); });
 }
 
 const FileDialogSettings& TLarkpostFrm::OpenDialog1() const
@@ -42,7 +42,7 @@ const FileDialogSettings& TLarkpostFrm::SaveDialog1() const
 
 TemplateColours TLarkpostFrm::templateColours() const
 {
-    return {state_.defaultTextColour, state_.highlightColours};
+    return {settings_.defaultTextColour, settings_.highlightColours};
 }
 
 EditCommands TLarkpostFrm::editCommands() const
@@ -60,7 +60,7 @@ void TLarkpostFrm::cw01BtnClick()
 void TLarkpostFrm::DateItemClick()
 {
     if (const auto* item = qobject_cast<const QAction*>(sender()))
-        insertDatePlaceholder(*ui.RichEdit1, item->data().toString(), state_.defaultTextColour);
+        insertDatePlaceholder(*ui.RichEdit1, item->data().toString(), settings_.defaultTextColour);
 }
 
 void TLarkpostFrm::FormKeyDown(int key)
@@ -81,7 +81,7 @@ void TLarkpostFrm::ReflashBtnClick()
 void TLarkpostFrm::RichEdit1SelectionChange()
 {
     UpdateEditCommands(editCommands(), ui.RichEdit1, *ui.RichEdit1);
-    applyTypingColour(*ui.RichEdit1, state_.defaultTextColour);
+    applyTypingColour(*ui.RichEdit1, settings_.defaultTextColour);
 }
 
 void TLarkpostFrm::PopupMenu1Popup()

@@ -9,6 +9,7 @@
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
 #include "SheetOptions.h"
+#include "TextSet.h"
 
 #include <QCoreApplication>
 
@@ -18,17 +19,14 @@ void TLarkpostFrm::FormShow()
 {
     // Without a settings file every start is a first start.
     const ProfileFile file(settingsPath_);
-    const SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
-    const SettingsValues& stored = loaded.values;
-    bounds_->apply(stored.windowState, stored.placement);
-    state_.defaultTextColour = stored.defaultTextColour;
-    state_.highlightColours = stored.highlightColours;
-    setFieldTitles(*this, stored.titles);
-    state_.lastOpenPath = stored.lastOpen;
-    appendSavedStrings(*this, stored.savedStrings);
-    colourCaptionLabels(*this, state_.highlightColours);
-    setCommaFlags(*this, stored.commaFlags);
+    SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
+    settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
+    bounds_->apply(settings_.windowState, settings_.placement);
+    setFieldTitles(*this, settings_.fieldOptions.titles);
+    appendSavedStrings(*this, settings_.fieldOptions.savedStrings);
+    setCommaFlags(*this, settings_.fieldOptions.commaFlags);
+    colourCaptionLabels(*this, settings_.highlightColours);
     // The "Date" section is only read: the window never writes it.
     const DateSettingsLoadResult dates = readDateSettings(file);
     dateSettings_ = dates.settings;
@@ -44,24 +42,23 @@ void TLarkpostFrm::FormShow()
     }
 }
 
+SettingsValues TLarkpostFrm::collectSettings() const
+{
+    SettingsValues values = settings_;
+    values.windowState = bounds_->windowState();
+    values.placement = bounds_->normalPlacement();
+    values.lastOpen = lastOpenToWrite(state_.templateFileName, settings_.lastOpen);
+    values.fieldOptions = readFieldOptions(*this);
+    return values;
+}
+
 void TLarkpostFrm::FormDestroy()
 {
     // A window that never read its settings has nothing to keep.
     if (settingsPath_.isEmpty() || !shown_)
         return;
-    const FieldOptions sheet = readFieldOptions(*this);
-    SettingsValues values;
-    values.windowState = bounds_->windowState();
-    values.placement = bounds_->normalPlacement();
-    values.defaultTextColour = state_.defaultTextColour;
-    values.highlightColours = state_.highlightColours;
-    values.titles = sheet.titles;
-    values.lastOpen = lastOpenToWrite(state_.templateFileName, state_.lastOpenPath);
-    values.savedStrings = sheet.savedStrings;
-    values.commaFlags = sheet.commaFlags;
-
     QString error;
-    if (!saveSettings(settingsPath_, values, settingsRead_, &error))
+    if (!saveSettings(settingsPath_, collectSettings(), settingsRead_, &error))
         platform_.showError(nullptr, error, applicationTitle());
 }
 

@@ -111,6 +111,9 @@ private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    // What the settings file receives at destruction: the values read at the
+    // first show, with what the controls hold now.
+    larkpost::SettingsValues collectSettings() const;
     void FormCloseQuery(bool& canClose);
     // The key preview of the template view: sees each key press there that
     // the view's own routes left alone, before the view handles it.
@@ -138,6 +141,9 @@ private:
     TMathsParser MathsParser1;
     std::unique_ptr<larkpost::TemplateFiles> templateFiles_;
     QString settingsPath_;
+    // Read at the first show. The titles, saved strings, comma flags and the
+    // placement then live in the controls until the destruction collects them.
+    larkpost::SettingsValues settings_;
     larkpost::ReadExtent settingsRead_;   // the writing skips what was never read
     larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;

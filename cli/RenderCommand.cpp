@@ -87,10 +87,10 @@ bool readSheetSettings(RenderRequest& request, QString* error)
         return false;
     }
     request.dateSettings = dates.settings;
-    request.titles = loaded.values.titles;
+    request.titles = loaded.values.fieldOptions.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
         request.commaFlags[static_cast<std::size_t>(index - 1)] =
-            loaded.values.commaFlags[static_cast<std::size_t>(index - 1)];
+            loaded.values.fieldOptions.commaFlags[static_cast<std::size_t>(index - 1)];
     return true;
 }
 

@@ -22,10 +22,10 @@ using namespace larkpost;
 
 SettingsValues readBack(SettingsValues values)
 {
-    for (QString& title : values.titles)
+    for (QString& title : values.fieldOptions.titles)
         title = fuzz::profileReadBack(title);
     values.lastOpen = fuzz::profileReadBack(values.lastOpen);
-    for (QStringList& strings : values.savedStrings) {
+    for (QStringList& strings : values.fieldOptions.savedStrings) {
         for (QString& text : strings)
             text = fuzz::profileReadBack(text);
     }

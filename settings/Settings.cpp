@@ -107,15 +107,16 @@ SettingsLoadResult readSettings(const ProfileFile& file, const QString& programF
     }
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.titles[slot(index)] = file.readString(TitleSection, titleKey(index), values.titles[slot(index)]);
+        values.fieldOptions.titles[slot(index)] =
+            file.readString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
 
     values.lastOpen = file.readString(DirSection, LastOpenKey, programFilePath);
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.savedStrings[slot(index)] = readSavedStrings(file, fieldName(index));
+        values.fieldOptions.savedStrings[slot(index)] = readSavedStrings(file, fieldName(index));
 
     for (int index = FirstCommaField; index <= FieldCount; ++index)
-        values.commaFlags[slot(index)] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
+        values.fieldOptions.commaFlags[slot(index)] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
 
     return result;
 }
@@ -141,16 +142,16 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
         return;
 
     for (int index = 1; index <= FieldCount; ++index)
-        file.writeString(TitleSection, titleKey(index), values.titles[slot(index)]);
+        file.writeString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
 
     file.writeString(DirSection, LastOpenKey, values.lastOpen);
 
     for (int index = 1; index <= FieldCount; ++index) {
         const QString section = fieldName(index);
-        const QStringList& strings = values.savedStrings[slot(index)];
+        const QStringList& strings = values.fieldOptions.savedStrings[slot(index)];
         file.writeInteger(section, CountKey, int(strings.size()));
         if (index >= FirstCommaField)
-            file.writeInteger(CommaSection, commaKey(index), values.commaFlags[slot(index)]);
+            file.writeInteger(CommaSection, commaKey(index), values.fieldOptions.commaFlags[slot(index)]);
         for (qsizetype k = 0; k < strings.size(); ++k)
             file.writeString(section, QString::number(k), strings[k]);
     }

@@ -29,15 +29,22 @@ struct WindowPlacement {
 
 using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
 
+// What the field options dialog edits of the reply sheet.
+struct FieldOptions {
+    FieldTitles titles = defaultTitles();
+    SavedStrings savedStrings;
+    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+
+    bool operator==(const FieldOptions&) const = default;
+};
+
 struct SettingsValues {
     int windowState = WindowStateNormal;   // stored as read: 0, 1, 2 or anything else
     WindowPlacement placement;
     TColor defaultTextColour = DefaultTextColour;
     HighlightColours highlightColours = defaultHighlightColours();
-    FieldTitles titles = defaultTitles();
     QString lastOpen;                      // the program's own path when not stored
-    SavedStrings savedStrings;
-    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+    FieldOptions fieldOptions;
 
     bool operator==(const SettingsValues&) const = default;
 };

@@ -59,7 +59,7 @@ TEST_F(StartupTemplateTest, ARelativeNameOpensHighlightedAndIsRememberedInFull)
     EXPECT_FALSE(view().document()->isModified());
     QTextCursor placeholder(view().document());
     placeholder.setPosition(1);
-    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(state.highlightColours[0], view().palette()));
+    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(defaultHighlightColour(1), view().palette()));
     EXPECT_EQ(state.templateFileName, dir.filePath(QStringLiteral("reply.txt")));
     EXPECT_TRUE(platform.calls().empty());
 
@@ -80,7 +80,7 @@ TEST_F(StartupTemplateTest, AFileThatCannotBeReadShowsTheOpenErrorAndLeavesTheTe
 
     // Nothing is remembered: the last-open path goes back as it was read.
     window.reset();
-    EXPECT_EQ(storedLastOpen(), state.lastOpenPath);
+    EXPECT_EQ(storedLastOpen(), QCoreApplication::applicationFilePath());
 }
 
 } // namespace
