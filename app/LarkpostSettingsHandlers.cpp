@@ -18,7 +18,7 @@ using namespace larkpost;
 void TLarkpostFrm::FormShow()
 {
     // Without a settings file every start is a first start.
-    const ProfileFile file(settingsPath_);
+    const ProfileFile file = readProfileFileOrEmpty(settingsPath_);
     SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
     settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
@@ -57,9 +57,8 @@ void TLarkpostFrm::FormDestroy()
     // A window that never read its settings has nothing to keep.
     if (settingsPath_.isEmpty() || !shown_)
         return;
-    QString error;
-    if (!saveSettings(settingsPath_, collectSettings(), settingsRead_, &error))
-        platform_.showError(nullptr, error, applicationTitle());
+    if (const Result<void> saved = saveSettings(settingsPath_, collectSettings(), settingsRead_); !saved)
+        platform_.showError(nullptr, saved.error(), applicationTitle());
 }
 
 void TLarkpostFrm::TextSetBtnClick()

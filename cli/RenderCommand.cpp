@@ -75,7 +75,7 @@ bool readSheetSettings(RenderRequest& request, QString* error)
         return false;
     }
     file.close();
-    const ProfileFile settings(request.settingsPath);
+    const ProfileFile settings = readProfileFileOrEmpty(request.settingsPath);
     const SettingsLoadResult loaded = readSettings(settings, QString());
     if (!loaded.error.isEmpty()) {
         *error = QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error);

@@ -157,26 +157,22 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
     }
 }
 
-SettingsLoadResult loadSettings(const QString& settingsPath, const QString& programFilePath)
+Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent)
 {
-    const ProfileFile file(settingsPath);
-    return readSettings(file, programFilePath);
-}
-
-bool saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent,
-                  QString* error)
-{
+    const auto unableToWrite = [&settingsPath](const QString& reason) {
+        return Failure{QStringLiteral("Unable to write to %1 (%2)").arg(settingsPath, reason)};
+    };
     // The file is read again at exit, so that keys another copy of the program
-    // wrote in the meantime are kept.
-    ProfileFile file(settingsPath);
-    writeSettings(file, values, extent);
+    // wrote in the meantime are kept. A file that cannot be read is not saved
+    // over: its keys would be lost.
+    Result<ProfileFile> file = readProfileFile(settingsPath);
+    if (!file)
+        return unableToWrite(file.error());
+    writeSettings(*file, values, extent);
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    QString reason;
-    if (file.save(&reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Unable to write to %1 (%2)").arg(settingsPath, reason);
-    return false;
+    if (const Result<void> written = writeProfileFile(settingsPath, *file); !written)
+        return unableToWrite(written.error());
+    return {};
 }
 
 QString lastOpenToWrite(const QString& currentTemplateFile, const QString& lastOpenRead)

@@ -3,6 +3,7 @@
 // shown and written when it is destroyed, key by key in a fixed order.
 
 #include "ReplySheet.h"
+#include "Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,14 +75,9 @@ constexpr int MaxMissingSavedStrings = 1000;
 SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath);
 void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadExtent& extent = {});
 
-// Reads the settings file at settingsPath (missing: all defaults).
-SettingsLoadResult loadSettings(const QString& settingsPath, const QString& programFilePath);
-
 // Writes the values into the settings file at settingsPath, keeping everything
-// else it holds. On failure returns false with a message naming the file in
-// *error; the old file stays whole.
-bool saveSettings(const QString& settingsPath, const SettingsValues& values,
-                  const ReadExtent& extent = {}, QString* error = nullptr);
+// else it holds. A failure names the file; the old file stays whole.
+Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent = {});
 
 // "LastOpen" at exit: the current template file when there is one, else the
 // value read at start.

@@ -53,7 +53,7 @@ protected:
 
     QString stored(const char* section, const char* key) const
     {
-        return ProfileFile(settingsPath())
+        return readProfileFileOrEmpty(settingsPath())
             .readString(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>");
     }
 

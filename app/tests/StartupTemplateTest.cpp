@@ -35,7 +35,8 @@ protected:
 
     QString storedLastOpen() const
     {
-        return ProfileFile(settingsPath()).readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), u"<missing>");
+        return readProfileFileOrEmpty(settingsPath())
+            .readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), u"<missing>");
     }
 
     QTextEdit& view() const { return *window->controls().RichEdit1; }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace larkpost;
@@ -32,12 +34,12 @@ protected:
     }
     QString text() const { return cp932::decode(bytes()); }
 
-    SettingsLoadResult load() const { return loadSettings(path(), ProgramPath); }
+    SettingsLoadResult load() const { return readSettings(readProfileFileOrEmpty(path()), ProgramPath); }
 
     void save(const SettingsValues& values, const ReadExtent& extent = {}) const
     {
-        QString error;
-        ASSERT_TRUE(saveSettings(path(), values, extent, &error)) << error.toStdString();
+        const Result<void> saved = saveSettings(path(), values, extent);
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     }
 
     QTemporaryDir dir;
@@ -219,14 +221,23 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
     EXPECT_EQ(load().values.fieldOptions.savedStrings[2], strings.mid(0, 100000));
 }
 
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotSavedOver)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("larkpost.ini"));   // a folder where the file should be
+    const Result<void> saved = saveSettings(path(), SettingsValues{});
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().contains(path())) << saved.error().toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
 TEST_F(SettingsTest, FailedWriteNamesTheSettingsFile)
 {
     putText(QStringLiteral("[A]\r\nx=1\r\n"));
     // Root writes through permission bits; a folder below a regular file
     // cannot be made by anyone.
     const QString impossible = path() + QStringLiteral("/larkpost.ini");
-    QString error;
-    EXPECT_FALSE(saveSettings(impossible, SettingsValues{}, {}, &error));
-    EXPECT_TRUE(error.contains(impossible)) << error.toStdString();
+    const Result<void> saved = saveSettings(impossible, SettingsValues{});
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().contains(impossible)) << saved.error().toStdString();
     EXPECT_EQ(text(), u"[A]\r\nx=1\r\n");
 }

@@ -27,14 +27,14 @@ protected:
     SettingsLoadResult load(const QByteArray& bytes)
     {
         writeBytes(iniPath(), bytes);
-        return loadSettings(iniPath(), ProgramPath);
+        return readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath);
     }
 
     // The exit: the values that were read are written back.
     void saveWhatWasRead(const SettingsLoadResult& read)
     {
-        QString error;
-        ASSERT_TRUE(saveSettings(iniPath(), read.values, read.extent, &error)) << error.toStdString();
+        const Result<void> saved = saveSettings(iniPath(), read.values, read.extent);
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     }
 
     QTemporaryDir folder;
@@ -57,7 +57,7 @@ TEST_F(SettingsInput, GarbageGivesDefaultsAndIsKeptAtExit)
 
     saveWhatWasRead(read);
     const QByteArray saved = readBytes(iniPath());
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, defaults);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, defaults);
     // The garbage lines stay in front of the sections that were added.
     EXPECT_EQ(cp932::decode(saved).count(QStringLiteral("[SetText]")), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(SettingsInput, AHundredThousandSavedStringsReadAndWriteBack)
     EXPECT_EQ(strings.back(), QStringLiteral("item 99999"));
 
     saveWhatWasRead(read);
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, read.values);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, read.values);
 }
 
 TEST_F(SettingsInput, AHugeCountMakesUpABoundedNumberOfEmptyStrings)
@@ -124,7 +124,7 @@ TEST_F(SettingsInput, InvalidCodePageBytesInValuesComeBackUnchanged)
     EXPECT_TRUE(written.contains("Label1=" + title + "\r\n"));
     EXPECT_TRUE(written.contains("0=" + saved + "\r\n"));
     EXPECT_TRUE(written.contains(foreign));
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, read.values);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, read.values);
 }
 
 TEST_F(SettingsInput, AColourThatDoesNotConvertStopsReadingAndProtectsTheRest)
