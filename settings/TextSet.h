@@ -39,10 +39,10 @@ private:
     QTabWidget* PageControl1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    std::array<QLineEdit*, FieldCount> m_titles{};
-    std::array<QPlainTextEdit*, FieldCount> m_memos{};
-    std::array<QCheckBox*, FieldCount> m_checks{}; // null for fields 1 to 5
-    CommaFlags m_shownFlags{};
+    std::array<QLineEdit*, FieldCount> titles_{};
+    std::array<QPlainTextEdit*, FieldCount> memos_{};
+    std::array<QCheckBox*, FieldCount> checks_{}; // null for fields 1 to 5
+    CommaFlags shownFlags_{};
 };
 
 // The options button of the main window: shows the dialog modally with the
