@@ -68,11 +68,13 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
         return strings;
     // Missing keys read as empty strings; a count far beyond the keys present
     // makes up at most MaxMissingSavedStrings of them past the last one.
-    const qint64 wanted = std::min<qint64>(count, highestSavedStringKey(file, section, count) + 1
-                                                      + MaxMissingSavedStrings);
+    const qint64 present = highestSavedStringKey(file, section, count) + 1;
+    const qint64 wanted = std::min<qint64>(count, present + MaxMissingSavedStrings);
     strings.reserve(qsizetype(wanted));
-    for (qint64 k = 0; k < wanted; ++k)
+    for (qint64 k = 0; k < present; ++k)
         strings.append(file.readString(section, QString::number(k)));
+    // No key lies past the last one present: those are all empty.
+    strings.resize(qsizetype(wanted));
     return strings;
 }
 
