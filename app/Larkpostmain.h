@@ -127,6 +127,7 @@ private:
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
     void connectTemplateEditor();
+    // The settings' colours as the template editor takes them.
     larkpost::TemplateColours templateColours() const;
     larkpost::EditCommands editCommands() const;
     // The orders: one toolbar control, and what an order does to the sheet.
