@@ -28,7 +28,7 @@ void TLarkpostFrm::connectTemplateEditor()
 
 TemplateColours TLarkpostFrm::templateColours() const
 {
-    return {state_.defaultTextColour, state_.highlightColours};
+    return {settings_.defaultTextColour, settings_.highlightColours};
 }
 
 const FileDialogSettings& TLarkpostFrm::OpenDialog1() const

@@ -10,6 +10,7 @@
 #include "MainWindowBounds.h"
 #include "SheetOptions.h"
 #include "TemplateEditor.h"
+#include "TextSet.h"
 
 #include <QCoreApplication>
 
@@ -18,20 +19,17 @@ using namespace larkpost;
 void TLarkpostFrm::FormShow()
 {
     // Without a settings file every start is a first start.
-    const ProfileFile file(settingsPath_);
-    const SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
-    const SettingsValues& stored = loaded.values;
-    bounds_->apply(stored.windowState, stored.placement);
-    state_.defaultTextColour = stored.defaultTextColour;
-    state_.highlightColours = stored.highlightColours;
-    setFieldTitles(*this, stored.titles);
-    state_.lastOpenPath = stored.lastOpen;
-    editor_->setLastOpenPath(state_.lastOpenPath);
-    appendSavedStrings(*this, stored.savedStrings);
-    colourCaptionLabels(*this, state_.highlightColours);
-    editor_->setColours(templateColours());
-    setCommaFlags(*this, stored.commaFlags);
+    const ProfileFile file = readProfileFileOrEmpty(settingsPath_);
+    SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
+    settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
+    bounds_->apply(settings_.windowState, settings_.placement);
+    setFieldTitles(*this, settings_.fieldOptions.titles);
+    appendSavedStrings(*this, settings_.fieldOptions.savedStrings);
+    setCommaFlags(*this, settings_.fieldOptions.commaFlags);
+    colourCaptionLabels(*this, settings_.highlightColours);
+    editor_->setColours(templateColours());
+    editor_->setLastOpenPath(settings_.lastOpen);
     // The "Date" section is only read: the window never writes it.
     const DateSettingsLoadResult dates = readDateSettings(file);
     dateSettings_ = dates.settings;
@@ -47,25 +45,23 @@ void TLarkpostFrm::FormShow()
     }
 }
 
+SettingsValues TLarkpostFrm::collectSettings() const
+{
+    SettingsValues values = settings_;
+    values.windowState = bounds_->windowState();
+    values.placement = bounds_->normalPlacement();
+    values.lastOpen = lastOpenToWrite(editor_->currentFileName(), settings_.lastOpen);
+    values.fieldOptions = readFieldOptions(*this);
+    return values;
+}
+
 void TLarkpostFrm::FormDestroy()
 {
     // A window that never read its settings has nothing to keep.
     if (settingsPath_.isEmpty() || !shown_)
         return;
-    const FieldOptions sheet = readFieldOptions(*this);
-    SettingsValues values;
-    values.windowState = bounds_->windowState();
-    values.placement = bounds_->normalPlacement();
-    values.defaultTextColour = state_.defaultTextColour;
-    values.highlightColours = state_.highlightColours;
-    values.titles = sheet.titles;
-    values.lastOpen = lastOpenToWrite(editor_->currentFileName(), state_.lastOpenPath);
-    values.savedStrings = sheet.savedStrings;
-    values.commaFlags = sheet.commaFlags;
-
-    QString error;
-    if (!saveSettings(settingsPath_, values, settingsRead_, &error))
-        platform_.showError(nullptr, error, applicationTitle());
+    if (const Result<void> saved = saveSettings(settingsPath_, collectSettings(), settingsRead_); !saved)
+        platform_.showError(nullptr, saved.error(), applicationTitle());
 }
 
 void TLarkpostFrm::TextSetBtnClick()

@@ -101,6 +101,9 @@ private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    // What the settings file receives at destruction: the values read at the
+    // first show, with what the controls hold now.
+    larkpost::SettingsValues collectSettings() const;
     void FormCloseQuery(bool& canClose);
     // A key pressed in a field; true when the key is used up here.
     bool cw01KeyPress(QComboBox& field, QKeyEvent& key);
@@ -111,6 +114,7 @@ private:
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
     void connectTemplateEditor();
+    // The settings' colours as the template editor takes them.
     larkpost::TemplateColours templateColours() const;
     // The orders: one toolbar control, and what an order does to the sheet.
     void connectOrders();
@@ -124,6 +128,9 @@ private:
     TMathsParser MathsParser1;
     larkpost::TemplateEditor* editor_ = nullptr;   // a child of the window
     QString settingsPath_;
+    // Read at the first show. The titles, saved strings, comma flags and the
+    // placement then live in the controls until the destruction collects them.
+    larkpost::SettingsValues settings_;
     larkpost::ReadExtent settingsRead_;   // the writing skips what was never read
     larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QToolButton>
 
 namespace larkpost {
 namespace {
@@ -35,11 +34,6 @@ QLabel* findTitleLabel(const QWidget& window, int index)
 QLabel* findCaptionLabel(const QWidget& window, int index)
 {
     return findNamed<QLabel>(window, labelName(index + FieldCount));
-}
-
-QToolButton* findInsertButton(const QWidget& window, int index)
-{
-    return findNamed<QToolButton>(window, fieldName(index) + QStringLiteral("Btn"));
 }
 
 int fieldIndexOf(const QWidget* widget)

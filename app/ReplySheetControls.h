@@ -1,8 +1,8 @@
 #pragma once
 // The reply sheet as it lives on the main window: each field is found by its
 // name ("cw01".."cw10"), its title label by "Label" + index, its caption label
-// by "Label" + (index + 10) and its insert button by name + "Btn". A lookup
-// that finds nothing gives nullptr, and callers skip that field.
+// by "Label" + (index + 10). A lookup that finds nothing gives nullptr, and
+// callers skip that field.
 
 #include "ReplySheet.h"
 
@@ -10,7 +10,6 @@
 
 class QComboBox;
 class QLabel;
-class QToolButton;
 class QWidget;
 
 namespace larkpost {
@@ -18,7 +17,6 @@ namespace larkpost {
 QComboBox* findField(const QWidget& window, int index);
 QLabel* findTitleLabel(const QWidget& window, int index);
 QLabel* findCaptionLabel(const QWidget& window, int index);
-QToolButton* findInsertButton(const QWidget& window, int index);
 
 // The field index (1..10) of a field control, or 0 for any other widget.
 int fieldIndexOf(const QWidget* widget);

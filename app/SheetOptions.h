@@ -5,7 +5,6 @@
 // caption labels. A field or label that the window lacks is skipped.
 
 #include "Settings.h"
-#include "TextSet.h"
 
 class QWidget;
 

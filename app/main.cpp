@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     application.setErrorReporter(&platform);
 
     // The unit's state outlives the window: the window's destruction writes
-    // the settings from it.
+    // the template's file name from it into the settings.
     LarkpostState state;
     auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, larkpost::settingsFilePath());
     LarkpostFrm->show();

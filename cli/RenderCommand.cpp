@@ -72,7 +72,7 @@ Result<void> readSheetSettings(RenderRequest& request)
     if (!file.open(QIODevice::ReadOnly))
         return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, file.errorString())};
     file.close();
-    const ProfileFile settings(request.settingsPath);
+    const ProfileFile settings = readProfileFileOrEmpty(request.settingsPath);
     const SettingsLoadResult loaded = readSettings(settings, QString());
     if (!loaded.error.isEmpty())
         return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, loaded.error)};
@@ -80,10 +80,10 @@ Result<void> readSheetSettings(RenderRequest& request)
     if (!dates.error.isEmpty())
         return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error)};
     request.dateSettings = dates.settings;
-    request.titles = loaded.values.titles;
+    request.titles = loaded.values.fieldOptions.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
         request.commaFlags[static_cast<std::size_t>(index - 1)] =
-            loaded.values.commaFlags[static_cast<std::size_t>(index - 1)];
+            loaded.values.fieldOptions.commaFlags[static_cast<std::size_t>(index - 1)];
     return {};
 }
 

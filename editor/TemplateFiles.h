@@ -51,8 +51,6 @@ public:
     bool openTemplateFile(const QString& path);
     void saveTemplate();
 
-    TextEncoding encoding() const { return encoding_; }
-
     // The settings of the open and save dialogs, kept between uses.
     const FileDialogSettings& openDialog() const { return openDialog_; }
     const FileDialogSettings& saveDialog() const { return saveDialog_; }

@@ -1,13 +1,12 @@
 // The settings file reader: any bytes as a settings file, read the way the
 // program reads it at start-up, written back the way it writes at exit, and
-// read again.
+// read again, all in memory.
 //
 // What must hold: reading never fails hard (a bad value gives its default or
 // stops at a colour that does not convert), and the file written at exit reads
 // back as the values the program held: the same numbers, colours and flags,
 // and every text as reading gives back a written text.
 
-#include "FuzzFiles.h"
 #include "ProfileFile.h"
 #include "ProfileReadBack.h"
 #include "Settings.h"
@@ -22,10 +21,10 @@ using namespace larkpost;
 
 SettingsValues readBack(SettingsValues values)
 {
-    for (QString& title : values.titles)
+    for (QString& title : values.fieldOptions.titles)
         title = fuzz::profileReadBack(title);
     values.lastOpen = fuzz::profileReadBack(values.lastOpen);
-    for (QStringList& strings : values.savedStrings) {
+    for (QStringList& strings : values.fieldOptions.savedStrings) {
         for (QString& text : strings)
             text = fuzz::profileReadBack(text);
     }
@@ -36,20 +35,13 @@ SettingsValues readBack(SettingsValues values)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QString path = fuzz::scratchFile(QStringLiteral("larkpost.ini"));
     static const QString programPath = QStringLiteral("/opt/larkpost/larkpost");
-    fuzz::writeScratchFile(path, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
 
-    ProfileFile file(path);
+    ProfileFile file(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const SettingsLoadResult first = readSettings(file, programPath);
     writeSettings(file, first.values, first.extent);
-    QString error;
-    if (!file.save(&error)) {
-        std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
-        std::abort();
-    }
 
-    const SettingsLoadResult second = loadSettings(path, programPath);
+    const SettingsLoadResult second = readSettings(ProfileFile(file.bytes()), programPath);
     if (second.extent.coloursRead != first.extent.coloursRead || second.error != first.error
         || !(second.values == readBack(first.values))) {
         std::fprintf(stderr, "the settings read back differently\n");

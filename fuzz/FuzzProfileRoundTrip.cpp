@@ -1,14 +1,13 @@
-// The profile file: values written into any existing file, saved, and read
-// again.
+// The profile file: values written into any existing file, turned into the
+// bytes a save writes, and read again, all in memory.
 //
 // Input: the bytes of the existing file, then any number of writes, each after
 // a NUL byte: one byte picks the section and key, the rest is the value (UTF-8).
 //
 // What must hold: every key written reads back as reading gives back the last
 // value written to it, and every other key of the program reads as it did
-// before; saving never fails.
+// before.
 
-#include "FuzzFiles.h"
 #include "ProfileFile.h"
 #include "ProfileReadBack.h"
 
@@ -55,12 +54,10 @@ QHash<Key, QString> readAll(const ProfileFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QString path = fuzz::scratchFile(QStringLiteral("roundtrip.ini"));
     const QList<QByteArray> parts =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
-    fuzz::writeScratchFile(path, parts.front());
 
-    ProfileFile file(path);
+    ProfileFile file(parts.front());
     QHash<Key, QString> expected = readAll(file);
     for (qsizetype i = 1; i < parts.size(); ++i) {
         if (parts[i].isEmpty())
@@ -72,13 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.writeString(section, key, value);
         expected.insert({section, key}, fuzz::profileReadBack(value));
     }
-    QString error;
-    if (!file.save(&error)) {
-        std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
-        std::abort();
-    }
-
-    const QHash<Key, QString> actual = readAll(ProfileFile(path));
+    const QHash<Key, QString> actual = readAll(ProfileFile(file.bytes()));
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         if (actual.value(it.key()) != it.value()) {
             std::fprintf(stderr, "[%s] %s: wrote \"%s\", read \"%s\"\n", qPrintable(it.key().first),

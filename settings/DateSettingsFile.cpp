@@ -32,10 +32,4 @@ DateSettingsLoadResult readDateSettings(const ProfileFile& file)
     return result;
 }
 
-DateSettingsLoadResult loadDateSettings(const QString& settingsPath)
-{
-    const ProfileFile file(settingsPath);
-    return readDateSettings(file);
-}
-
 } // namespace larkpost

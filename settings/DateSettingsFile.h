@@ -21,7 +21,4 @@ struct DateSettingsLoadResult {
 
 DateSettingsLoadResult readDateSettings(const ProfileFile& file);
 
-// Reads the settings file at settingsPath (missing: the defaults).
-DateSettingsLoadResult loadDateSettings(const QString& settingsPath);
-
 } // namespace larkpost

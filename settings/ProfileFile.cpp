@@ -65,20 +65,16 @@ QString withoutLineBreaks(QStringView value)
 
 } // namespace
 
-ProfileFile::ProfileFile(QString path)
-    : m_path(std::move(path))
+ProfileFile::ProfileFile()
 {
-    m_sections.emplace_back();   // the lines before the first section
-    if (!QFileInfo::exists(m_path))
-        return;
-    const auto bytes = readFileBytes(m_path);
-    if (!bytes) {
-        m_loadError = bytes.error();
-        m_loadFailed = true;
-        return;
-    }
-    DecodedText decoded = decodeFileBytes(*bytes, /*acceptUtf8WithoutBom=*/false);
-    m_encoding = decoded.encoding;
+    sections_.emplace_back();   // the lines before the first section
+}
+
+ProfileFile::ProfileFile(QByteArrayView bytes)
+    : ProfileFile()
+{
+    DecodedText decoded = decodeFileBytes(bytes, /*acceptUtf8WithoutBom=*/false);
+    encoding_ = decoded.encoding;
     parse(decoded.text);
 }
 
@@ -97,14 +93,14 @@ void ProfileFile::parse(QStringView text)
         if (const auto name = sectionName(line)) {
             Section section;
             section.lines.push_back({line.toString(), -1});
-            m_sections.push_back(std::move(section));
+            sections_.push_back(std::move(section));
             // Of sections with the same name the first one counts.
             const QString key = name->toString().toCaseFolded();
-            if (!m_sectionIndex.contains(key))
-                m_sectionIndex.insert(key, qsizetype(m_sections.size() - 1));
+            if (!sectionIndex_.contains(key))
+                sectionIndex_.insert(key, qsizetype(sections_.size() - 1));
             continue;
         }
-        Section& section = m_sections.back();
+        Section& section = sections_.back();
         const qsizetype equals = keyLineEquals(line);
         if (equals >= 0) {
             const QString key = folded(line.first(equals));
@@ -118,8 +114,8 @@ void ProfileFile::parse(QStringView text)
 
 const ProfileFile::Section* ProfileFile::findSection(QStringView name) const
 {
-    const auto it = m_sectionIndex.constFind(folded(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[std::size_t(*it)];
+    const auto it = sectionIndex_.constFind(folded(name));
+    return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
 }
 
 const ProfileFile::Line* ProfileFile::findKey(QStringView section, QStringView key) const
@@ -163,13 +159,13 @@ QStringList ProfileFile::keyNames(QStringView section) const
 ProfileFile::Section& ProfileFile::sectionForWriting(QStringView name)
 {
     const QString key = folded(name);
-    if (const auto it = m_sectionIndex.constFind(key); it != m_sectionIndex.cend())
-        return m_sections[std::size_t(*it)];
+    if (const auto it = sectionIndex_.constFind(key); it != sectionIndex_.cend())
+        return sections_[std::size_t(*it)];
     Section section;
     section.lines.push_back({u'[' + name.toString() + u']', -1});
-    m_sections.push_back(std::move(section));
-    m_sectionIndex.insert(key, qsizetype(m_sections.size() - 1));
-    return m_sections.back();
+    sections_.push_back(std::move(section));
+    sectionIndex_.insert(key, qsizetype(sections_.size() - 1));
+    return sections_.back();
 }
 
 void ProfileFile::writeString(QStringView section, QStringView key, QStringView value)
@@ -201,7 +197,7 @@ void ProfileFile::writeInteger(QStringView section, QStringView key, int value)
 QString ProfileFile::text() const
 {
     QString text;
-    for (const Section& section : m_sections) {
+    for (const Section& section : sections_) {
         for (const Line& line : section.lines) {
             text += line.text;
             text += QLatin1String("\r\n");
@@ -210,19 +206,30 @@ QString ProfileFile::text() const
     return text;
 }
 
-bool ProfileFile::save(QString* error) const
+QByteArray ProfileFile::bytes() const
 {
-    if (m_loadFailed) {
-        // Writing now would replace the keys that could not be read.
-        if (error)
-            *error = m_loadError;
-        return false;
-    }
-    const EncodedText encoded = encodeText(text(), m_encoding, /*acceptUtf8WithoutBom=*/false);
-    const Result<void> written = writeFileAtomically(m_path, encoded.bytes);
-    if (!written && error)
-        *error = written.error();
-    return written.ok();
+    return encodeText(text(), encoding_, /*acceptUtf8WithoutBom=*/false).bytes;
+}
+
+Result<ProfileFile> readProfileFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return ProfileFile();
+    const Result<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return Failure{bytes.error()};
+    return ProfileFile(*bytes);
+}
+
+ProfileFile readProfileFileOrEmpty(const QString& path)
+{
+    Result<ProfileFile> read = readProfileFile(path);
+    return read ? std::move(*read) : ProfileFile();
+}
+
+Result<void> writeProfileFile(const QString& path, const ProfileFile& file)
+{
+    return writeFileAtomically(path, file.bytes());
 }
 
 } // namespace larkpost

@@ -17,10 +17,17 @@
 // The file is code page 932, or UTF-8 when it starts with a UTF-8 byte order
 // mark. It is saved in the encoding it was read in, except that a value code
 // page 932 cannot hold makes the whole file UTF-8 with a byte order mark. Lines
-// end in CR LF. Saving is atomic: a failed save leaves the old file whole.
+// end in CR LF.
+//
+// The profile is parsed from bytes and turned into bytes in memory; only
+// readProfileFile() and writeProfileFile() touch the disk. Saving is atomic: a
+// failed save leaves the old file whole.
 
+#include "Result.h"
 #include "TextFile.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -34,11 +41,10 @@ public:
     // At most this many bytes of a value are read.
     static constexpr qsizetype MaxValueBytes = 2047;
 
-    // Loads the file. A missing file is an empty profile; a file that exists but
-    // cannot be read is empty too, and refuses to be saved over.
-    explicit ProfileFile(QString path);
-
-    const QString& path() const { return m_path; }
+    // An empty profile: what a missing file holds.
+    ProfileFile();
+    // The profile a file's bytes hold.
+    explicit ProfileFile(QByteArrayView bytes);
 
     QString readString(QStringView section, QStringView key, QStringView defaultValue = {}) const;
     // Decimal; hexadecimal after "$", or after "0x"/"0X" in a text of more than
@@ -50,11 +56,8 @@ public:
     void writeString(QStringView section, QStringView key, QStringView value);
     void writeInteger(QStringView section, QStringView key, int value);
 
-    // Writes the file. On failure returns false with the reason in *error.
-    bool save(QString* error = nullptr) const;
-
-    // The file's text as it would be saved, lines ended by CR LF.
-    QString text() const;
+    // The file's bytes as they would be saved.
+    QByteArray bytes() const;
 
 private:
     struct Line {
@@ -67,16 +70,26 @@ private:
     };
 
     void parse(QStringView text);
+    QString text() const;
     const Section* findSection(QStringView name) const;
     Section& sectionForWriting(QStringView name);
     const Line* findKey(QStringView section, QStringView key) const;
 
-    QString m_path;
-    bool m_loadFailed = false;
-    QString m_loadError;
-    TextEncoding m_encoding = TextEncoding::Cp932;
-    std::vector<Section> m_sections;       // m_sections[0] holds the lines before the first section
-    QHash<QString, qsizetype> m_sectionIndex;   // folded section name -> first section
+    TextEncoding encoding_ = TextEncoding::Cp932;
+    std::vector<Section> sections_;       // sections_[0] holds the lines before the first section
+    QHash<QString, qsizetype> sectionIndex_;   // folded section name -> first section
 };
+
+// The profile file at `path`. A missing file is an empty profile; a file that
+// exists but cannot be read fails, so that it is never saved over with the keys
+// it holds lost.
+Result<ProfileFile> readProfileFile(const QString& path);
+
+// The profile file at `path` for reading only: one that cannot be read gives
+// the built-in values, as a missing one does.
+ProfileFile readProfileFileOrEmpty(const QString& path);
+
+// Replaces the file at `path` by the profile, atomically.
+Result<void> writeProfileFile(const QString& path, const ProfileFile& file);
 
 } // namespace larkpost

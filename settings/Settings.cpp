@@ -68,11 +68,13 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
         return strings;
     // Missing keys read as empty strings; a count far beyond the keys present
     // makes up at most MaxMissingSavedStrings of them past the last one.
-    const qint64 wanted = std::min<qint64>(count, highestSavedStringKey(file, section, count) + 1
-                                                      + MaxMissingSavedStrings);
+    const qint64 present = highestSavedStringKey(file, section, count) + 1;
+    const qint64 wanted = std::min<qint64>(count, present + MaxMissingSavedStrings);
     strings.reserve(qsizetype(wanted));
-    for (qint64 k = 0; k < wanted; ++k)
+    for (qint64 k = 0; k < present; ++k)
         strings.append(file.readString(section, QString::number(k)));
+    // No key lies past the last one present: those are all empty.
+    strings.resize(qsizetype(wanted));
     return strings;
 }
 
@@ -107,15 +109,16 @@ SettingsLoadResult readSettings(const ProfileFile& file, const QString& programF
     }
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.titles[slot(index)] = file.readString(TitleSection, titleKey(index), values.titles[slot(index)]);
+        values.fieldOptions.titles[slot(index)] =
+            file.readString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
 
     values.lastOpen = file.readString(DirSection, LastOpenKey, programFilePath);
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.savedStrings[slot(index)] = readSavedStrings(file, fieldName(index));
+        values.fieldOptions.savedStrings[slot(index)] = readSavedStrings(file, fieldName(index));
 
     for (int index = FirstCommaField; index <= FieldCount; ++index)
-        values.commaFlags[slot(index)] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
+        values.fieldOptions.commaFlags[slot(index)] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
 
     return result;
 }
@@ -141,41 +144,37 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
         return;
 
     for (int index = 1; index <= FieldCount; ++index)
-        file.writeString(TitleSection, titleKey(index), values.titles[slot(index)]);
+        file.writeString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
 
     file.writeString(DirSection, LastOpenKey, values.lastOpen);
 
     for (int index = 1; index <= FieldCount; ++index) {
         const QString section = fieldName(index);
-        const QStringList& strings = values.savedStrings[slot(index)];
+        const QStringList& strings = values.fieldOptions.savedStrings[slot(index)];
         file.writeInteger(section, CountKey, int(strings.size()));
         if (index >= FirstCommaField)
-            file.writeInteger(CommaSection, commaKey(index), values.commaFlags[slot(index)]);
+            file.writeInteger(CommaSection, commaKey(index), values.fieldOptions.commaFlags[slot(index)]);
         for (qsizetype k = 0; k < strings.size(); ++k)
             file.writeString(section, QString::number(k), strings[k]);
     }
 }
 
-SettingsLoadResult loadSettings(const QString& settingsPath, const QString& programFilePath)
+Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent)
 {
-    const ProfileFile file(settingsPath);
-    return readSettings(file, programFilePath);
-}
-
-bool saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent,
-                  QString* error)
-{
+    const auto unableToWrite = [&settingsPath](const QString& reason) {
+        return Failure{QStringLiteral("Unable to write to %1 (%2)").arg(settingsPath, reason)};
+    };
     // The file is read again at exit, so that keys another copy of the program
-    // wrote in the meantime are kept.
-    ProfileFile file(settingsPath);
-    writeSettings(file, values, extent);
+    // wrote in the meantime are kept. A file that cannot be read is not saved
+    // over: its keys would be lost.
+    Result<ProfileFile> file = readProfileFile(settingsPath);
+    if (!file)
+        return unableToWrite(file.error());
+    writeSettings(*file, values, extent);
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    QString reason;
-    if (file.save(&reason))
-        return true;
-    if (error)
-        *error = QStringLiteral("Unable to write to %1 (%2)").arg(settingsPath, reason);
-    return false;
+    if (const Result<void> written = writeProfileFile(settingsPath, *file); !written)
+        return unableToWrite(written.error());
+    return {};
 }
 
 QString lastOpenToWrite(const QString& currentTemplateFile, const QString& lastOpenRead)

@@ -3,6 +3,7 @@
 // shown and written when it is destroyed, key by key in a fixed order.
 
 #include "ReplySheet.h"
+#include "Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,15 +30,22 @@ struct WindowPlacement {
 
 using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
 
+// What the field options dialog edits of the reply sheet.
+struct FieldOptions {
+    FieldTitles titles = defaultTitles();
+    SavedStrings savedStrings;
+    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+
+    bool operator==(const FieldOptions&) const = default;
+};
+
 struct SettingsValues {
     int windowState = WindowStateNormal;   // stored as read: 0, 1, 2 or anything else
     WindowPlacement placement;
     TColor defaultTextColour = DefaultTextColour;
     HighlightColours highlightColours = defaultHighlightColours();
-    FieldTitles titles = defaultTitles();
     QString lastOpen;                      // the program's own path when not stored
-    SavedStrings savedStrings;
-    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
+    FieldOptions fieldOptions;
 
     bool operator==(const SettingsValues&) const = default;
 };
@@ -67,14 +75,9 @@ constexpr int MaxMissingSavedStrings = 1000;
 SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath);
 void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadExtent& extent = {});
 
-// Reads the settings file at settingsPath (missing: all defaults).
-SettingsLoadResult loadSettings(const QString& settingsPath, const QString& programFilePath);
-
 // Writes the values into the settings file at settingsPath, keeping everything
-// else it holds. On failure returns false with a message naming the file in
-// *error; the old file stays whole.
-bool saveSettings(const QString& settingsPath, const SettingsValues& values,
-                  const ReadExtent& extent = {}, QString* error = nullptr);
+// else it holds. A failure names the file; the old file stays whole.
+Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent = {});
 
 // "LastOpen" at exit: the current template file when there is one, else the
 // value read at start.

@@ -97,7 +97,7 @@ QWidget* TTextSetFrm::createPage(int index)
     title->setObjectName(QStringLiteral("Edit%1").arg(index));
     title->setGeometry(16, 24, 150, 20);
     new ByteLengthLimit(title, TitleByteLimit);
-    m_titles[slot] = title;
+    titles_[slot] = title;
 
     addLabel(page, 2 * index, QStringLiteral("保存文字"), {16, 56});
     auto* memo = new QPlainTextEdit(page);
@@ -108,7 +108,7 @@ QWidget* TTextSetFrm::createPage(int index)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setTabChangesFocus(true);
-    m_memos[slot] = memo;
+    memos_[slot] = memo;
 
     if (index >= FirstCommaField) {
         auto* check = new QCheckBox(QStringLiteral("数値ならカンマを付ける"), page);
@@ -117,7 +117,7 @@ QWidget* TTextSetFrm::createPage(int index)
         check->adjustSize();
         check->resize(check->width(), std::max(17, check->height()));
         check->setChecked(true);
-        m_checks[slot] = check;
+        checks_[slot] = check;
     }
 
     if (const QString note = titleNote(index); !note.isEmpty())
@@ -133,23 +133,23 @@ void TTextSetFrm::FormCreate()
 void TTextSetFrm::setOptions(const FieldOptions& options)
 {
     for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        m_titles[i]->setText(options.titles[i]);
-        m_memos[i]->setPlainText(textOfLines(options.savedStrings[i]));
-        if (m_checks[i])
-            m_checks[i]->setChecked(options.commaFlags[i] % 2 != 0);
+        titles_[i]->setText(options.titles[i]);
+        memos_[i]->setPlainText(textOfLines(options.savedStrings[i]));
+        if (checks_[i])
+            checks_[i]->setChecked(options.commaFlags[i] % 2 != 0);
     }
-    m_shownFlags = options.commaFlags;
+    shownFlags_ = options.commaFlags;
 }
 
 FieldOptions TTextSetFrm::options() const
 {
     FieldOptions options;
-    options.commaFlags = m_shownFlags;
+    options.commaFlags = shownFlags_;
     for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        options.titles[i] = m_titles[i]->text();
-        options.savedStrings[i] = linesOf(m_memos[i]->toPlainText());
-        if (m_checks[i])
-            options.commaFlags[i] = m_checks[i]->isChecked() ? 1 : 0;
+        options.titles[i] = titles_[i]->text();
+        options.savedStrings[i] = linesOf(memos_[i]->toPlainText());
+        if (checks_[i])
+            options.commaFlags[i] = checks_[i]->isChecked() ? 1 : 0;
     }
     return options;
 }

@@ -3,10 +3,9 @@
 // with the field's title, its saved strings (one per line) and, on pages 6 to
 // 10, its comma flag. The dialog checks nothing; only OK hands the values back.
 
-#include "ReplySheet.h"
+#include "Settings.h"
 
 #include <QDialog>
-#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -17,13 +16,6 @@ class QPushButton;
 class QTabWidget;
 
 namespace larkpost {
-
-// What the dialog edits, field 1 first.
-struct FieldOptions {
-    FieldTitles titles;
-    std::array<QStringList, FieldCount> savedStrings;
-    CommaFlags commaFlags{}; // the dialog edits those of fields 6 to 10
-};
 
 class TTextSetFrm : public QDialog {
     Q_OBJECT
@@ -47,10 +39,10 @@ private:
     QTabWidget* PageControl1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    std::array<QLineEdit*, FieldCount> m_titles{};
-    std::array<QPlainTextEdit*, FieldCount> m_memos{};
-    std::array<QCheckBox*, FieldCount> m_checks{}; // null for fields 1 to 5
-    CommaFlags m_shownFlags{};
+    std::array<QLineEdit*, FieldCount> titles_{};
+    std::array<QPlainTextEdit*, FieldCount> memos_{};
+    std::array<QCheckBox*, FieldCount> checks_{}; // null for fields 1 to 5
+    CommaFlags shownFlags_{};
 };
 
 // The options button of the main window: shows the dialog modally with the

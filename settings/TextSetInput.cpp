@@ -54,23 +54,23 @@ QString limitInsertion(const QString& before, const QString& after, qsizetype ma
 }
 
 ByteLengthLimit::ByteLengthLimit(QLineEdit* edit, qsizetype maxBytes)
-    : QObject(edit), m_edit(edit), m_maxBytes(maxBytes), m_accepted(edit->text())
+    : QObject(edit), edit_(edit), maxBytes_(maxBytes), accepted_(edit->text())
 {
     // A line edit reports a user's edit (textEdited) before the change of text
-    // (textChanged), so m_accepted still holds the text before the edit when
+    // (textChanged), so accepted_ still holds the text before the edit when
     // limit() runs.
     connect(edit, &QLineEdit::textEdited, this, &ByteLengthLimit::limit);
-    connect(edit, &QLineEdit::textChanged, this, [this] { m_accepted = m_edit->text(); });
+    connect(edit, &QLineEdit::textChanged, this, [this] { accepted_ = edit_->text(); });
 }
 
 void ByteLengthLimit::limit(const QString& edited)
 {
     qsizetype cursor = 0;
-    const QString kept = limitInsertion(m_accepted, edited, m_maxBytes, &cursor);
+    const QString kept = limitInsertion(accepted_, edited, maxBytes_, &cursor);
     if (kept == edited)
         return;
-    m_edit->setText(kept);
-    m_edit->setCursorPosition(static_cast<int>(cursor));
+    edit_->setText(kept);
+    edit_->setCursorPosition(static_cast<int>(cursor));
 }
 
 QStringList linesOf(const QString& text)

@@ -31,9 +31,9 @@ public:
 private:
     void limit(const QString& edited);
 
-    QLineEdit* m_edit;
-    qsizetype m_maxBytes;
-    QString m_accepted; // the text before the edit now being made
+    QLineEdit* edit_;
+    qsizetype maxBytes_;
+    QString accepted_; // the text before the edit now being made
 };
 
 // The saved strings in a text box: the pieces between line breaks, where a

@@ -84,7 +84,7 @@ TEST_F(ControlsTest, FieldRowsStandInPanel1WithTheirNamesPlacesAndTags)
         QComboBox* box = larkpost::findField(*window, index);
         QLabel* title = larkpost::findTitleLabel(*window, index);
         QLabel* caption = larkpost::findCaptionLabel(*window, index);
-        QToolButton* insert = larkpost::findInsertButton(*window, index);
+        auto* insert = window->findChild<QToolButton*>(larkpost::fieldName(index) + QStringLiteral("Btn"));
         ASSERT_TRUE(box && title && caption && insert);
         for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(title),
                                  static_cast<QWidget*>(caption), static_cast<QWidget*>(insert)})
@@ -178,7 +178,7 @@ TEST_F(ControlsTest, WindowTitleFontViewsDialogsAndEvaluator)
 TEST_F(ControlsTest, FirstShowPlacesTheWindowTopLeftAndColoursTheCaptions)
 {
     EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 760, 468));
-    EXPECT_EQ(state.lastOpenPath, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(openDialogFolder(*window, platform), QCoreApplication::applicationDirPath() + u'/');
     for (int index = 1; index <= 10; ++index) {
         const larkpost::TColor colour = larkpost::defaultHighlightColour(index);
         const QColor shown = larkpost::findCaptionLabel(*window, index)->palette().color(QPalette::WindowText);

@@ -3,10 +3,12 @@
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
 #include "MainWindowBounds.h"
+#include "Colours.h"
 #include "ModalDialog.h"
 #include "ProfileFile.h"
 #include "ReplySheetControls.h"
 #include "ScriptedPlatform.h"
+#include "WindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +54,7 @@ protected:
 
     QString stored(const char* section, const char* key) const
     {
-        return ProfileFile(settingsPath())
+        return readProfileFileOrEmpty(settingsPath())
             .readString(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>");
     }
 
@@ -109,8 +111,8 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
     EXPECT_TRUE(field2->currentText().isEmpty());
     EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
     EXPECT_EQ(commaFlag(*window->controls().field(7)), 0);
-    EXPECT_EQ(state.lastOpenPath, dir.filePath(QStringLiteral("reply.txt")));
     EXPECT_TRUE(platform.calls().empty());
+    EXPECT_EQ(openDialogFolder(*window, platform), dir.path() + u'/');
 }
 
 TEST_F(SettingsFileTest, AMaximisedWindowKeepsItsStoredPlacement)
@@ -127,7 +129,7 @@ TEST_F(SettingsFileTest, AMaximisedWindowKeepsItsStoredPlacement)
         EXPECT_EQ(captionColour(*window, 3), QColor(255, 0, 0));
         EXPECT_EQ(captionColour(*window, 5), QColor(0, 255, 255));
         EXPECT_EQ(captionColour(*window, 1), QColor(255, 4, 0));
-        EXPECT_EQ(state.highlightColour(3), TColor{0x000000FF});
+        EXPECT_EQ(insertedPlaceholderColour(*window, 3), QColor(255, 0, 0));
         EXPECT_EQ(savedStrings(*window->controls().field(2)),
                   (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}));
     }
@@ -213,9 +215,9 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(errors[0].parent, window.get());
 
         // Shown with what was read before the bad key, built-in values after it.
-        EXPECT_EQ(state.highlightColour(1), TColor{0x00FF0000});
+        EXPECT_EQ(insertedPlaceholderColour(*window, 1), QColor(0, 0, 255));
         EXPECT_EQ(captionColour(*window, 1), QColor(0, 0, 255));
-        EXPECT_EQ(state.highlightColour(2), defaultHighlightColour(2));
+        EXPECT_EQ(insertedPlaceholderColour(*window, 2), toQColor(defaultHighlightColour(2), window->palette()));
         EXPECT_EQ(findTitleLabel(*window, 1)->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
         EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);

@@ -36,7 +36,8 @@ protected:
 
     QString storedLastOpen() const
     {
-        return ProfileFile(settingsPath()).readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), u"<missing>");
+        return readProfileFileOrEmpty(settingsPath())
+            .readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), u"<missing>");
     }
 
     QTextEdit& view() const { return *window->controls().RichEdit1; }
@@ -60,7 +61,7 @@ TEST_F(StartupTemplateTest, ARelativeNameOpensHighlightedAndIsRememberedInFull)
     EXPECT_FALSE(view().document()->isModified());
     QTextCursor placeholder(view().document());
     placeholder.setPosition(1);
-    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(state.highlightColours[0], view().palette()));
+    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(defaultHighlightColour(1), view().palette()));
     EXPECT_EQ(window->templateEditor().currentFileName(), dir.filePath(QStringLiteral("reply.txt")));
     EXPECT_TRUE(platform.calls().empty());
 
@@ -81,7 +82,7 @@ TEST_F(StartupTemplateTest, AFileThatCannotBeReadShowsTheOpenErrorAndLeavesTheTe
 
     // Nothing is remembered: the last-open path goes back as it was read.
     window.reset();
-    EXPECT_EQ(storedLastOpen(), state.lastOpenPath);
+    EXPECT_EQ(storedLastOpen(), QCoreApplication::applicationFilePath());
 }
 
 } // namespace

@@ -15,9 +15,34 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+
+// The folder the Open dialog starts in, seen by a click on Open that the user
+// cancels.
+inline QString openDialogFolder(TLarkpostFrm& window, larkpost::ScriptedPlatform& platform)
+{
+    platform.scriptOpenFileName(std::nullopt);
+    QTest::mouseClick(window.controls().OpenBtn, Qt::LeftButton);
+    const auto opens = platform.callsOf(larkpost::ScriptedPlatform::CallKind::GetOpenFileName);
+    return opens.empty() ? QString() : opens.back().dialog.initialDir;
+}
+
+// The colour the template view gives field `index`'s placeholder when its
+// insert button puts it into an empty template.
+inline QColor insertedPlaceholderColour(TLarkpostFrm& window, int index)
+{
+    QTextEdit& view = *window.controls().RichEdit1;
+    view.clear();
+    QTest::mouseClick(window.findChild<QToolButton*>(larkpost::fieldName(index) + QStringLiteral("Btn")),
+                      Qt::LeftButton);
+    QTextCursor placeholder(view.document());
+    placeholder.setPosition(1);
+    return placeholder.charFormat().foreground().color();
+}
 
 class WindowTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "Cp932.h"
 #include "DateSettingsFile.h"
+#include "ProfileFile.h"
 #include "Settings.h"
 #include "TestFiles.h"
 
@@ -30,18 +31,18 @@ QDate day(const char* text)
 TEST_F(DateSettingsTest, AFileWithoutTheSectionGivesTheDefaults)
 {
     put("[Window]\r\nState=0\r\n");
-    const DateSettingsLoadResult loaded = loadDateSettings(path());
+    const DateSettingsLoadResult loaded = readDateSettings(readProfileFileOrEmpty(path()));
     EXPECT_EQ(loaded.settings, DateSettings());
     EXPECT_EQ(loaded.settings.format, QStringLiteral("M月d日(ddd)"));
     EXPECT_TRUE(loaded.error.isEmpty());
-    EXPECT_EQ(loadDateSettings(dir.filePath("missing.ini")).settings, DateSettings());
+    EXPECT_EQ(readDateSettings(readProfileFileOrEmpty(dir.filePath("missing.ini"))).settings, DateSettings());
 }
 
 TEST_F(DateSettingsTest, FormatAndDaysOffAreRead)
 {
     put("[Window]\r\nState=0\r\n[Date]\r\nFormat=yyyy年M月d日(ddd)\r\n"
         "DaysOff= 2026-12-29,2026-12-30 ,, 2027-01-04\r\n");
-    const DateSettingsLoadResult loaded = loadDateSettings(path());
+    const DateSettingsLoadResult loaded = readDateSettings(readProfileFileOrEmpty(path()));
     EXPECT_EQ(loaded.settings.format, QStringLiteral("yyyy年M月d日(ddd)"));
     EXPECT_EQ(loaded.settings.daysOff, (QList<QDate>{day("2026-12-29"), day("2026-12-30"), day("2027-01-04")}));
     EXPECT_TRUE(loaded.error.isEmpty());
@@ -50,13 +51,13 @@ TEST_F(DateSettingsTest, FormatAndDaysOffAreRead)
 TEST_F(DateSettingsTest, AnEmptyFormatIsTheDefault)
 {
     put("[Date]\r\nFormat=\r\n");
-    EXPECT_EQ(loadDateSettings(path()).settings.format, DateSettings::defaultDateFormat());
+    EXPECT_EQ(readDateSettings(readProfileFileOrEmpty(path())).settings.format, DateSettings::defaultDateFormat());
 }
 
 TEST_F(DateSettingsTest, ADayOffThatDoesNotReadIsNamedAndTheOthersAreKept)
 {
     put("[Date]\r\nDaysOff=2026-02-30,2026-12-29,12/30,2026-1-5\r\n");
-    const DateSettingsLoadResult loaded = loadDateSettings(path());
+    const DateSettingsLoadResult loaded = readDateSettings(readProfileFileOrEmpty(path()));
     EXPECT_EQ(loaded.settings.daysOff, QList<QDate>{day("2026-12-29")});
     EXPECT_NE(loaded.error.indexOf(QStringLiteral("'2026-02-30'")), -1) << loaded.error.toStdString();
 }
@@ -65,8 +66,8 @@ TEST_F(DateSettingsTest, SavingTheSettingsKeepsTheSectionAsWritten)
 {
     const QByteArray section = *cp932::encode(QStringLiteral("[Date]\r\nFormat=M月d日\r\nDaysOff=2026-12-29\r\n"));
     writeBytes(path(), section);
-    ASSERT_TRUE(saveSettings(path(), loadSettings(path(), QString()).values));
+    ASSERT_TRUE(saveSettings(path(), readSettings(readProfileFileOrEmpty(path()), QString()).values).ok());
     const QByteArray saved = readBytes(path());
     EXPECT_TRUE(saved.startsWith(section)) << saved.toStdString();
-    EXPECT_EQ(loadDateSettings(path()).settings.format, QStringLiteral("M月d日"));
+    EXPECT_EQ(readDateSettings(readProfileFileOrEmpty(path())).settings.format, QStringLiteral("M月d日"));
 }

@@ -30,17 +30,15 @@ const char* const HandEdited =
     "[window]\r\n"
     "Extra=in a second section of the same name\r\n";
 
-class ProfileFileTest : public ::testing::Test {
+ProfileFile fromText(const QString& text)
+{
+    return ProfileFile(*cp932::encode(text));
+}
+
+// The file on disk: missing, unreadable, created.
+class ProfileFileOnDiskTest : public ::testing::Test {
 protected:
     QString path() const { return dir.filePath("larkpost.ini"); }
-
-    void put(const QByteArray& bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    void putText(const QString& text) const { put(*cp932::encode(text)); }
 
     QByteArray bytes() const
     {
@@ -54,10 +52,9 @@ protected:
 
 } // namespace
 
-TEST_F(ProfileFileTest, ReadsWhatWindowsReads)
+TEST(ProfileFileTest, ReadsWhatWindowsReads)
 {
-    putText(QString::fromUtf8(HandEdited));
-    const ProfileFile file(path());
+    const ProfileFile file = fromText(QString::fromUtf8(HandEdited));
     struct Case {
         const char* section;
         const char* key;
@@ -88,19 +85,17 @@ TEST_F(ProfileFileTest, ReadsWhatWindowsReads)
                                                       u"Dup"_qs, u"Dup"_qs}));
 }
 
-TEST_F(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
+TEST(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
 {
-    putText(QString::fromUtf8(HandEdited));
-    ProfileFile file(path());
+    ProfileFile file = fromText(QString::fromUtf8(HandEdited));
     file.writeInteger(u"WINDOW", u"top", 5);                 // in its line, spelling kept
     file.writeString(u"Window", u"Dup", u"changed");         // the first of the duplicates
     file.writeString(u"Window", u"Right", u"30");            // after the last line of the section
     file.writeString(u"SetText", u"Label2", u"商品名");
     file.writeString(u"Dir", u"LastOpen", u"/t/a.txt");      // a new section at the end
     file.writeString(u"Dir", u"Next", u"line\r\n[Window]");  // a line break cannot start a line
-    ASSERT_TRUE(file.save());
 
-    EXPECT_EQ(bytes(), *cp932::encode(QString::fromUtf8(
+    EXPECT_EQ(file.bytes(), *cp932::encode(QString::fromUtf8(
                            "; settings of Larkpost\r\n"
                            "lead=before any section\r\n"
                            "[ Window ]\r\n"
@@ -124,88 +119,83 @@ TEST_F(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
                            "Next=line  [Window]\r\n")));
 }
 
-TEST_F(ProfileFileTest, NewSectionAfterALastLineWithoutLineBreak)
+TEST(ProfileFileTest, NewSectionAfterALastLineWithoutLineBreak)
 {
-    put("[A]\nx=1");
-    ProfileFile file(path());
+    ProfileFile file(QByteArrayView("[A]\nx=1"));
     file.writeString(u"B", u"y", u"2");
     file.writeString(u"A", u"z", u"3");
-    ASSERT_TRUE(file.save());
-    EXPECT_EQ(bytes(), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n");
+    EXPECT_EQ(file.bytes(), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n");
 }
 
-TEST_F(ProfileFileTest, MissingFileIsCreated)
+TEST_F(ProfileFileOnDiskTest, MissingFileIsCreated)
 {
-    ProfileFile file(path());
-    EXPECT_EQ(file.readString(u"A", u"x", u"d"), u"d");
-    file.writeString(u"A", u"x", u"1");
-    ASSERT_TRUE(file.save());
+    Result<ProfileFile> file = readProfileFile(path());
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->readString(u"A", u"x", u"d"), u"d");
+    file->writeString(u"A", u"x", u"1");
+    ASSERT_TRUE(writeProfileFile(path(), *file).ok());
     EXPECT_EQ(bytes(), "[A]\r\nx=1\r\n");
 }
 
-TEST_F(ProfileFileTest, ValuesAreReadUpTo2047Bytes)
+TEST(ProfileFileTest, ValuesAreReadUpTo2047Bytes)
 {
     const QString ascii(3000, u'a');
     const QString japanese(3000, u'字');
-    putText(QStringLiteral("[A]\r\nascii=") + ascii + QStringLiteral("\r\njapanese=") + japanese
-            + QStringLiteral("\r\nmixed=a") + japanese + QStringLiteral("\r\n"));
-    const ProfileFile file(path());
+    const ProfileFile file = fromText(QStringLiteral("[A]\r\nascii=") + ascii + QStringLiteral("\r\njapanese=")
+                                      + japanese + QStringLiteral("\r\nmixed=a") + japanese
+                                      + QStringLiteral("\r\n"));
     EXPECT_EQ(file.readString(u"A", u"ascii", {}), ascii.left(2047));
     EXPECT_EQ(file.readString(u"A", u"japanese", {}), japanese.left(1023));
     EXPECT_EQ(file.readString(u"A", u"mixed", {}), QLatin1Char('a') + japanese.left(1023));
 }
 
-TEST_F(ProfileFileTest, TenMegabyteValueReadsItsStart)
+TEST(ProfileFileTest, TenMegabyteValueReadsItsStart)
 {
     QByteArray big = "[A]\r\nbig=";
     big += QByteArray(10 * 1024 * 1024, 'v');
     big += "\r\nafter=1\r\n";
-    put(big);
-    const ProfileFile file(path());
+    const ProfileFile file(big);
     EXPECT_EQ(file.readString(u"A", u"big", {}), QString(2047, u'v'));
     EXPECT_EQ(file.readInteger(u"A", u"after", 0), 1);
 }
 
-TEST_F(ProfileFileTest, EncodingIsKeptUnlessAValueDoesNotFit)
+TEST(ProfileFileTest, EncodingIsKeptUnlessAValueDoesNotFit)
 {
     // Code page 932 stays code page 932, undecodable bytes included.
     const QByteArray cp932File = "[A]\r\nodd=\x81\x20\xFF\r\n";
-    put(cp932File);
+    QByteArray saved;
     {
-        ProfileFile file(path());
+        ProfileFile file(cp932File);
         file.writeString(u"A", u"x", u"日本");
-        ASSERT_TRUE(file.save());
+        saved = file.bytes();
     }
-    EXPECT_EQ(bytes(), cp932File + *cp932::encode(u"x=日本\r\n"));
+    EXPECT_EQ(saved, cp932File + *cp932::encode(u"x=日本\r\n"));
 
     // A value code page 932 cannot hold turns the whole file into UTF-8.
     const QString emoji = QString::fromUtf8("😀 €");
     {
-        ProfileFile file(path());
+        ProfileFile file(saved);
         file.writeString(u"A", u"y", emoji);
-        ASSERT_TRUE(file.save());
+        saved = file.bytes();
     }
-    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF[A]\r\n"));
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF[A]\r\n"));
     {
-        ProfileFile file(path());
+        ProfileFile file(saved);
         EXPECT_EQ(file.readString(u"A", u"y", {}), emoji);
         EXPECT_EQ(file.readString(u"A", u"x", {}), u"日本");
         file.writeString(u"A", u"y", u"plain");   // and UTF-8 it stays
-        ASSERT_TRUE(file.save());
+        saved = file.bytes();
     }
-    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
     // Only a byte order mark makes a settings file UTF-8.
-    put("[A]\r\nx=\xC3\xA9\r\n");
-    EXPECT_EQ(ProfileFile(path()).readString(u"A", u"x", {}), u"ﾃｩ");
+    EXPECT_EQ(ProfileFile(QByteArrayView("[A]\r\nx=\xC3\xA9\r\n")).readString(u"A", u"x", {}), u"ﾃｩ");
 }
 
-TEST_F(ProfileFileTest, FileThatCannotBeReadIsNotSavedOver)
+TEST_F(ProfileFileOnDiskTest, FileThatCannotBeReadFails)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("larkpost.ini"));   // a folder where the file should be
-    ProfileFile file(path());
-    EXPECT_EQ(file.readString(u"A", u"x", u"d"), u"d");
-    file.writeString(u"A", u"x", u"1");
-    QString error;
-    EXPECT_FALSE(file.save(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<ProfileFile> file = readProfileFile(path());
+    EXPECT_FALSE(file.ok());
+    EXPECT_FALSE(file.error().isEmpty());
+    EXPECT_EQ(readProfileFileOrEmpty(path()).readString(u"A", u"x", u"d"), u"d");
 }

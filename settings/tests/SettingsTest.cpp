@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace larkpost;
@@ -32,12 +34,12 @@ protected:
     }
     QString text() const { return cp932::decode(bytes()); }
 
-    SettingsLoadResult load() const { return loadSettings(path(), ProgramPath); }
+    SettingsLoadResult load() const { return readSettings(readProfileFileOrEmpty(path()), ProgramPath); }
 
     void save(const SettingsValues& values, const ReadExtent& extent = {}) const
     {
-        QString error;
-        ASSERT_TRUE(saveSettings(path(), values, extent, &error)) << error.toStdString();
+        const Result<void> saved = saveSettings(path(), values, extent);
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     }
 
     QTemporaryDir dir;
@@ -63,8 +65,8 @@ TEST_F(SettingsTest, FirstRunGivesTheDefaults)
     EXPECT_EQ(loaded.values, expected);
     EXPECT_EQ(loaded.values.placement, (WindowPlacement{0, 0, 760, 468}));
     EXPECT_EQ(loaded.values.highlightColours[0], 0x000004FFu);
-    EXPECT_EQ(loaded.values.titles[2], u"落札価格");
-    EXPECT_EQ(loaded.values.commaFlags[5], 1);
+    EXPECT_EQ(loaded.values.fieldOptions.titles[2], u"落札価格");
+    EXPECT_EQ(loaded.values.fieldOptions.commaFlags[5], 1);
 }
 
 TEST_F(SettingsTest, FirstWriteMatchesTheGoldenFile)
@@ -91,18 +93,18 @@ TEST_F(SettingsTest, EveryValueComesBack)
     values.highlightColours[0] = 0x000000FF;
     values.highlightColours[1] = 0x00123456;
     values.highlightColours[9] = 0x1FFFFFFF;
-    values.titles[0] = QStringLiteral("お名前 ①");
-    values.titles[9] = QString();
+    values.fieldOptions.titles[0] = QStringLiteral("お名前 ①");
+    values.fieldOptions.titles[9] = QString();
     values.lastOpen = QStringLiteral("/home/u/テンプレート/お礼.txt");
-    values.savedStrings[0] = {u"山田 太郎"_qs, QString(), u"ｶﾀｶﾅ～"_qs};
-    values.savedStrings[9] = {u"last"_qs};
-    values.commaFlags[6] = 0;
-    values.commaFlags[9] = 3;
+    values.fieldOptions.savedStrings[0] = {u"山田 太郎"_qs, QString(), u"ｶﾀｶﾅ～"_qs};
+    values.fieldOptions.savedStrings[9] = {u"last"_qs};
+    values.fieldOptions.commaFlags[6] = 0;
+    values.fieldOptions.commaFlags[9] = 3;
     save(values);
     EXPECT_EQ(load().values, values);
 
     // Again over the file just written, with fewer saved strings.
-    values.savedStrings[0] = {u"one"_qs};
+    values.fieldOptions.savedStrings[0] = {u"one"_qs};
     save(values);
     EXPECT_EQ(load().values, values);
     EXPECT_TRUE(text().contains(u"[cw01]\r\nCount=1\r\n0=one\r\n1=\r\n2=ｶﾀｶﾅ～\r\n"));   // old keys stay
@@ -124,12 +126,12 @@ TEST_F(SettingsTest, HandEditedFileReadsAndIsWrittenBack)
     EXPECT_EQ(values.highlightColours[2], 0x000000FFu);
     EXPECT_EQ(values.highlightColours[3], 0x0000FF00u);
     EXPECT_EQ(values.highlightColours[4], 0x80000005u);
-    EXPECT_EQ(values.titles[0], u"  spaced  ");
-    EXPECT_EQ(values.titles[1], u"品名");
-    EXPECT_EQ(values.savedStrings[1], QStringList({u"a"_qs, QString(), u"c"_qs}));
-    EXPECT_TRUE(values.savedStrings[2].isEmpty());
-    EXPECT_EQ(values.commaFlags[6], 3);   // kept as it is: only 1 switches the commas on
-    EXPECT_EQ(values.commaFlags[7], 1);
+    EXPECT_EQ(values.fieldOptions.titles[0], u"  spaced  ");
+    EXPECT_EQ(values.fieldOptions.titles[1], u"品名");
+    EXPECT_EQ(values.fieldOptions.savedStrings[1], QStringList({u"a"_qs, QString(), u"c"_qs}));
+    EXPECT_TRUE(values.fieldOptions.savedStrings[2].isEmpty());
+    EXPECT_EQ(values.fieldOptions.commaFlags[6], 3);   // kept as it is: only 1 switches the commas on
+    EXPECT_EQ(values.fieldOptions.commaFlags[7], 1);
 
     save(values);
     const QString written = text();
@@ -184,7 +186,7 @@ TEST_F(SettingsTest, ColourThatDoesNotConvertStopsTheReading)
     atExit.placement.top = 9;
     atExit.defaultTextColour = 0x00000004;
     atExit.highlightColours[5] = 0x00000006;
-    atExit.titles[0] = QStringLiteral("changed");
+    atExit.fieldOptions.titles[0] = QStringLiteral("changed");
     save(atExit, loaded.extent);
     EXPECT_EQ(text(), QStringLiteral(
         "[Window]\r\nState=0\r\nTop=9\r\nLeft=0\r\nWidth=760\r\nHeight=468\r\n"
@@ -200,9 +202,9 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
     // A huge Count with no keys makes up a bounded number of empty strings.
     putText(QStringLiteral("[cw01]\r\nCount=2147483647\r\n[cw02]\r\nCount=2147483647\r\n1=one\r\n"));
     SettingsLoadResult loaded = load();
-    EXPECT_EQ(loaded.values.savedStrings[0].size(), MaxMissingSavedStrings);
-    EXPECT_EQ(loaded.values.savedStrings[1].size(), 2 + MaxMissingSavedStrings);
-    EXPECT_EQ(loaded.values.savedStrings[1][1], u"one");
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[0].size(), MaxMissingSavedStrings);
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1].size(), 2 + MaxMissingSavedStrings);
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1][1], u"one");
 
     // 100,000 saved strings are all read, then written back.
     QString many = QStringLiteral("[cw03]\r\nCount=2147483647\r\n");
@@ -210,13 +212,22 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
         many += QStringLiteral("%1=s%1\r\n").arg(k);
     putText(many);
     loaded = load();
-    const QStringList& strings = loaded.values.savedStrings[2];
+    const QStringList& strings = loaded.values.fieldOptions.savedStrings[2];
     ASSERT_EQ(strings.size(), 100000 + MaxMissingSavedStrings);
     EXPECT_EQ(strings[99999], u"s99999");
     EXPECT_EQ(strings[100000], QString());
-    loaded.values.savedStrings[2] = strings.mid(0, 100000);
+    loaded.values.fieldOptions.savedStrings[2] = strings.mid(0, 100000);
     save(loaded.values);
-    EXPECT_EQ(load().values.savedStrings[2], strings.mid(0, 100000));
+    EXPECT_EQ(load().values.fieldOptions.savedStrings[2], strings.mid(0, 100000));
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotSavedOver)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("larkpost.ini"));   // a folder where the file should be
+    const Result<void> saved = saveSettings(path(), SettingsValues{});
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().contains(path())) << saved.error().toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
 TEST_F(SettingsTest, FailedWriteNamesTheSettingsFile)
@@ -225,8 +236,8 @@ TEST_F(SettingsTest, FailedWriteNamesTheSettingsFile)
     // Root writes through permission bits; a folder below a regular file
     // cannot be made by anyone.
     const QString impossible = path() + QStringLiteral("/larkpost.ini");
-    QString error;
-    EXPECT_FALSE(saveSettings(impossible, SettingsValues{}, {}, &error));
-    EXPECT_TRUE(error.contains(impossible)) << error.toStdString();
+    const Result<void> saved = saveSettings(impossible, SettingsValues{});
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().contains(impossible)) << saved.error().toStdString();
     EXPECT_EQ(text(), u"[A]\r\nx=1\r\n");
 }

@@ -2,6 +2,7 @@
 // read-only file system, onto a full one. Each reports failure and leaves the
 // old file whole.
 
+#include "ProfileFile.h"
 #include "ScratchFolder.h"
 #include "ScriptedPlatform.h"
 #include "Settings.h"
@@ -27,8 +28,8 @@ const QString ProgramPath = QStringLiteral("/opt/larkpost/larkpost");
 SettingsValues newSettings()
 {
     SettingsValues values;
-    values.titles[0] = QStringLiteral("新しい題");
-    values.savedStrings[1] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
+    values.fieldOptions.titles[0] = QStringLiteral("新しい題");
+    values.fieldOptions.savedStrings[1] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
     return values;
 }
 
@@ -43,9 +44,9 @@ void expectBothSavesRefused(const std::function<QString(const QString&)>& pathOf
     EXPECT_FALSE(written);
     EXPECT_FALSE(written.error().isEmpty());
 
-    QString error;
-    EXPECT_FALSE(saveSettings(settingsPath, newSettings(), {}, &error));
-    EXPECT_TRUE(error.contains(settingsPath)) << error.toStdString();
+    const Result<void> saved = saveSettings(settingsPath, newSettings());
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().contains(settingsPath)) << saved.error().toStdString();
 }
 
 TEST(FailedSave, IntoAFolderThatIsARegularFile)
@@ -78,7 +79,9 @@ TEST(FailedSave, OntoAFullFileSystem)
     expectBothSavesRefused([&](const QString& name) { return disk.filePath(name); });
     EXPECT_EQ(readBytes(disk.filePath("template.txt")), OldTemplate);
     EXPECT_EQ(readBytes(disk.filePath("larkpost.ini")), OldSettings);
-    EXPECT_EQ(loadSettings(disk.filePath("larkpost.ini"), ProgramPath).values.titles[0], QStringLiteral("old"));
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(disk.filePath("larkpost.ini")), ProgramPath)
+                  .values.fieldOptions.titles[0],
+              QStringLiteral("old"));
 }
 
 // Through the Save command: the error box, and the template still modified and

@@ -27,14 +27,14 @@ protected:
     SettingsLoadResult load(const QByteArray& bytes)
     {
         writeBytes(iniPath(), bytes);
-        return loadSettings(iniPath(), ProgramPath);
+        return readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath);
     }
 
     // The exit: the values that were read are written back.
     void saveWhatWasRead(const SettingsLoadResult& read)
     {
-        QString error;
-        ASSERT_TRUE(saveSettings(iniPath(), read.values, read.extent, &error)) << error.toStdString();
+        const Result<void> saved = saveSettings(iniPath(), read.values, read.extent);
+        ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     }
 
     QTemporaryDir folder;
@@ -57,7 +57,7 @@ TEST_F(SettingsInput, GarbageGivesDefaultsAndIsKeptAtExit)
 
     saveWhatWasRead(read);
     const QByteArray saved = readBytes(iniPath());
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, defaults);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, defaults);
     // The garbage lines stay in front of the sections that were added.
     EXPECT_EQ(cp932::decode(saved).count(QStringLiteral("[SetText]")), 1);
 }
@@ -70,19 +70,19 @@ TEST_F(SettingsInput, AHundredThousandSavedStringsReadAndWriteBack)
         bytes += QByteArray::number(k) + "=item " + QByteArray::number(k) + "\r\n";
 
     const SettingsLoadResult read = load(bytes);
-    const QStringList& strings = read.values.savedStrings[1];
+    const QStringList& strings = read.values.fieldOptions.savedStrings[1];
     ASSERT_EQ(strings.size(), Count);
     EXPECT_EQ(strings.back(), QStringLiteral("item 99999"));
 
     saveWhatWasRead(read);
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, read.values);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, read.values);
 }
 
 TEST_F(SettingsInput, AHugeCountMakesUpABoundedNumberOfEmptyStrings)
 {
     for (const QByteArray count : {"2147483647", "0x7FFFFFFF", "$7FFFFFFF"}) {
         const SettingsLoadResult read = load("[cw01]\r\nCount=" + count + "\r\n0=first\r\n");
-        const QStringList& strings = read.values.savedStrings[0];
+        const QStringList& strings = read.values.fieldOptions.savedStrings[0];
         ASSERT_EQ(strings.size(), 1 + MaxMissingSavedStrings) << count.constData();
         EXPECT_EQ(strings.front(), QStringLiteral("first"));
         EXPECT_TRUE(strings.back().isEmpty());
@@ -90,7 +90,7 @@ TEST_F(SettingsInput, AHugeCountMakesUpABoundedNumberOfEmptyStrings)
     // Counts that do not convert, or are out of range, give none.
     for (const QByteArray count : {"-5", "99999999999", "lots", "0x"}) {
         const SettingsLoadResult read = load("[cw01]\r\nCount=" + count + "\r\n0=first\r\n");
-        EXPECT_TRUE(read.values.savedStrings[0].isEmpty()) << count.constData();
+        EXPECT_TRUE(read.values.fieldOptions.savedStrings[0].isEmpty()) << count.constData();
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(SettingsInput, ATenMegabyteValueIsReadInPartAndKeptWhereTheProgramDoesNot
     const QByteArray huge(10 * 1024 * 1024, 'v');
     const QByteArray other = "[Other]\r\nNote=" + huge + "\r\n";
     const SettingsLoadResult read = load("[SetText]\r\nLabel6=" + huge + "\r\n" + other);
-    EXPECT_EQ(read.values.titles[5], QString(ProfileFile::MaxValueBytes, u'v'));
+    EXPECT_EQ(read.values.fieldOptions.titles[5], QString(ProfileFile::MaxValueBytes, u'v'));
 
     saveWhatWasRead(read);
     const QByteArray saved = readBytes(iniPath());
@@ -116,15 +116,15 @@ TEST_F(SettingsInput, InvalidCodePageBytesInValuesComeBackUnchanged)
     const QByteArray foreign = "[Other]\r\nKey=\x81\x20\xFE\r\n";
     const SettingsLoadResult read =
         load("[SetText]\r\nLabel1=" + title + "\r\n[cw01]\r\nCount=1\r\n0=" + saved + "\r\n" + foreign);
-    EXPECT_EQ(read.values.titles[0], cp932::decode(title));
-    ASSERT_EQ(read.values.savedStrings[0].size(), 1);
+    EXPECT_EQ(read.values.fieldOptions.titles[0], cp932::decode(title));
+    ASSERT_EQ(read.values.fieldOptions.savedStrings[0].size(), 1);
 
     saveWhatWasRead(read);
     const QByteArray written = readBytes(iniPath());
     EXPECT_TRUE(written.contains("Label1=" + title + "\r\n"));
     EXPECT_TRUE(written.contains("0=" + saved + "\r\n"));
     EXPECT_TRUE(written.contains(foreign));
-    EXPECT_EQ(loadSettings(iniPath(), ProgramPath).values, read.values);
+    EXPECT_EQ(readSettings(readProfileFileOrEmpty(iniPath()), ProgramPath).values, read.values);
 }
 
 TEST_F(SettingsInput, AColourThatDoesNotConvertStopsReadingAndProtectsTheRest)
