@@ -27,7 +27,9 @@ void TLarkpostFrm::connectTemplateEditor()
     connect(keys, &TemplateViewKeys::keyDown, this, [this](int key) { FormKeyDown(key); });
     new DefaultTypingColour(*ui.RichEdit1, state_.defaultTextColour);
     templateFiles_ = std::make_unique<TemplateFiles>(platform_, this, *ui.RichEdit1, state_.templateFileName,
-                                                     state_.lastOpenPath, [this] { HighlightTemplate(); });
+                                                     state_.lastOpenPath, [this](const QString& text) {
+                                                         larkpost::ShowTemplate(*ui.RichEdit1, text, templateColours());
+                                                     });
 }
 
 const FileDialogSettings& TLarkpostFrm::OpenDialog1() const

@@ -33,13 +33,13 @@ QString templateOpenFilter()
 
 TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
                              QString& currentFileName, const QString& lastOpenPath,
-                             std::function<void()> highlightTemplate)
+                             std::function<void(const QString&)> showTemplate)
     : platform_(platform),
       dialogParent_(dialogParent),
       view_(view),
       currentFileName_(currentFileName),
       lastOpenPath_(lastOpenPath),
-      highlightTemplate_(std::move(highlightTemplate))
+      showTemplate_(std::move(showTemplate))
 {
     openDialog_.filter = templateOpenFilter();
     saveDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
@@ -130,8 +130,7 @@ bool TemplateFiles::loadTemplate(const QString& path)
         view_.document()->setModified(false);
         read = readTextFile(path);
         if (read.ok) {
-            view_.setPlainText(read.text);
-            highlightTemplate_();
+            showTemplate_(read.text);
             view_.document()->setModified(false);
         }
     }

@@ -27,10 +27,10 @@ QString saveChangesQuestion(const QString& fileName); // for the current file na
 
 class TemplateFiles {
 public:
-    // highlightTemplate runs the highlighting pass on the view after Open.
+    // showTemplate puts an opened file's text into the view, highlighted.
     TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
                   QString& currentFileName, const QString& lastOpenPath,
-                  std::function<void()> highlightTemplate);
+                  std::function<void(const QString&)> showTemplate);
 
     // True: go ahead (nothing to save, saved, or the answer No). False: the
     // asking operation must not happen (Cancel, a cancelled save dialog, or a
@@ -65,7 +65,7 @@ private:
     QTextEdit& view_;
     QString& currentFileName_;
     const QString& lastOpenPath_;
-    std::function<void()> highlightTemplate_;
+    std::function<void(const QString&)> showTemplate_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     FileDialogSettings openDialog_;
     FileDialogSettings saveDialog_;

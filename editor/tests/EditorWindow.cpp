@@ -97,7 +97,7 @@ EditorWindow::EditorWindow()
             [this](int key) { clickInsertButtonForKey(*this, *RichEdit1, key); });
 
     files = std::make_unique<TemplateFiles>(platform, this, *RichEdit1, currentFileName, lastOpenPath,
-                                            [this] { HighlightTemplate(); });
+                                            [this](const QString& text) { ShowTemplate(*RichEdit1, text, colours); });
 }
 
 EditorWindow::~EditorWindow() = default;

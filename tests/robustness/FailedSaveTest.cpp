@@ -96,7 +96,7 @@ TEST(FailedSave, TheSaveCommandReportsAndChangesNothing)
     view.document()->setModified(true);
     QString currentFileName = QStringLiteral("/somewhere/else.txt");
     const QString lastOpen = ProgramPath;
-    TemplateFiles files(platform, nullptr, view, currentFileName, lastOpen, [] {});
+    TemplateFiles files(platform, nullptr, view, currentFileName, lastOpen, [](const QString&) {});
 
     platform.scriptSaveFileName(path);
     files.saveTemplate();
