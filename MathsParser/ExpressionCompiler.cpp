@@ -202,19 +202,23 @@ constexpr std::array<bool, 256> kKnownCharacters = [] {
 
 } // namespace
 
-bool holdsForeignCharacter(std::string_view text, const VariableNames& names)
+CharacterTable knownCharacters(const VariableNames& names)
 {
-    for (const char c : text) {
-        const char lower = asciiLower(c);
-        if (kKnownCharacters[static_cast<unsigned char>(lower)])
-            continue;
-        const bool inAName = std::any_of(names.begin(), names.end(), [lower](const std::string& name) {
-            return std::any_of(name.begin(), name.end(), [lower](char n) { return asciiLower(n) == lower; });
-        });
-        if (!inAName)
-            return true;
+    CharacterTable known{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char lower = asciiLower(static_cast<char>(byte));
+        known[static_cast<std::size_t>(byte)] =
+            kKnownCharacters[static_cast<unsigned char>(lower)] ||
+            std::any_of(names.begin(), names.end(), [lower](const std::string& name) {
+                return std::any_of(name.begin(), name.end(), [lower](char n) { return asciiLower(n) == lower; });
+            });
     }
-    return false;
+    return known;
+}
+
+bool holdsForeignCharacter(std::string_view text, const CharacterTable& known)
+{
+    return std::any_of(text.begin(), text.end(), [&known](char c) { return !known[static_cast<unsigned char>(c)]; });
 }
 
 OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, const VariableNames& names,

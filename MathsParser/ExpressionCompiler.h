@@ -22,7 +22,11 @@ OrFailure<CompiledExpression> compileExpressionOrFailure(std::string_view text, 
 // away or accepts (a letter of no function or variable name, a "$" that is no
 // part of a function token, a byte of a Japanese character): such a text can
 // only fail, with whichever failure the compile would reach first. A quick
-// answer for callers that do not need to know which.
-bool holdsForeignCharacter(std::string_view text, const VariableNames& names);
+// answer for callers that do not need to know which. The characters taken
+// with a set of names are worked out once, as a table by byte, so that the
+// check costs one look-up per character.
+using CharacterTable = std::array<bool, 256>;
+CharacterTable knownCharacters(const VariableNames& names);
+bool holdsForeignCharacter(std::string_view text, const CharacterTable& known);
 
 } // namespace mathsparser

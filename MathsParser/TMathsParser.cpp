@@ -77,9 +77,10 @@ std::optional<mathsparser::Failure> TMathsParser::Compile(const std::string& tex
     // Stays done even when the text is rejected; the names only change by SetVName.
     if (!namesUnique_) {
         ClearDuplicateNames();
+        knownCharacters_ = mathsparser::knownCharacters(names_);
         namesUnique_ = true;
     }
-    if (quick && mathsparser::holdsForeignCharacter(text, names_))
+    if (quick && mathsparser::holdsForeignCharacter(text, knownCharacters_))
         return mathsparser::Failure{mathsparser::FailureKind::SyntaxError, {}};
     // Compiled aside and installed whole: a rejected text leaves the previous
     // expression in force.

@@ -5,6 +5,7 @@
 // Plain C++ with the standard library only.
 
 #include "CompiledExpression.h"
+#include "ExpressionCompiler.h"
 #include "Exceptions.h"
 #include "Failures.h"
 
@@ -104,7 +105,8 @@ private:
     int resultSlot_ = 0;
 
     std::array<std::string, VariableCount> names_{"a", "b", "c", "d", "e", "f", "g", "x"};
-    bool namesUnique_ = false;   // duplicates cleared since the last name was set
+    bool namesUnique_ = false;   // duplicates cleared (and the table below made) since the last name was set
+    mathsparser::CharacterTable knownCharacters_{};   // what a compile takes with these names
     std::string expressionText_;
     char decimalSeparator_ = 0;
     std::int8_t language_ = 0;

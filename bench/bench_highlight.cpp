@@ -107,8 +107,9 @@ void comparePaste(qsizetype size)
                 static_cast<double>(size) / 1e6, ours, anchor, ours / anchor);
 }
 
-// Opening a template: the text set and highlighted against the text set in a
-// plain view, each until laid out and painted.
+// Opening a template: the text shown highlighted, as Open does it once the
+// file is read, against the text set in a plain view, each until laid out and
+// painted.
 void compareOpen(qsizetype size)
 {
     const QString text = largeTemplate(static_cast<int>(size / 20), size);
@@ -118,9 +119,10 @@ void compareOpen(qsizetype size)
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        view->setPlainText(text);
         if (highlight)
-            larkpost::HighlightTemplate(*view, colours);
+            larkpost::ShowTemplate(*view, text, colours);
+        else
+            view->setPlainText(text);
         settle(*view);
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     };

@@ -104,6 +104,40 @@ std::vector<std::uint8_t> colourPlan(QStringView text)
     return plan;
 }
 
+// The colour of each plan value in the view.
+PlanColours planColoursFor(const TemplateColours& colours, const QTextEdit& view)
+{
+    PlanColours planColours;
+    planColours[0] = toQColor(colours.defaultText, view.palette());
+    for (int index = 1; index <= FieldCount; ++index)
+        planColours[static_cast<std::size_t>(index)] = toQColor(colours.field(index), view.palette());
+    return planColours;
+}
+
+// Whether text in `format` shows in `colour` already.
+bool showsColour(const QTextCharFormat& format, const QColor& colour)
+{
+    const QBrush brush = format.foreground();
+    return brush.style() != Qt::NoBrush && brush.color() == colour;
+}
+
+// What every pass leaves besides the colours: the caret at `caret` (no
+// selection), the line that was at the top back there, scrolled to the left
+// edge as a caret at the start of that line leaves it, the typing colour and
+// the focus.
+void finishPass(QTextEdit& view, int caret, int top, const TemplateColours& colours)
+{
+    // Placing the caret scrolls it into view, so the scrolling comes last: a
+    // caret above or below the visible part stays there.
+    placeCaret(view, caret);
+    view.horizontalScrollBar()->setValue(0);
+    view.verticalScrollBar()->setValue(top);
+    // A caret placed where it already stood raises no selection change, and a
+    // fresh cursor types in the colour of the text before it: apply the rule here.
+    applyTypingColour(view, colours.defaultText);
+    view.setFocus();
+}
+
 struct ColourRun {
     int start;
     int end;
@@ -126,10 +160,10 @@ std::vector<ColourRun> runsToRecolour(const QTextDocument& document, TextRange r
             const int end = std::min(fragment.position() + fragment.length(), range.end);
             if (begin >= end)
                 continue;
-            const QBrush brush = fragment.charFormat().foreground();
+            const QTextCharFormat format = fragment.charFormat();
             std::array<bool, FieldCount + 1> shown{};
             for (std::size_t k = 0; k < shown.size(); ++k)
-                shown[k] = brush.style() != Qt::NoBrush && brush.color() == planColours[k];
+                shown[k] = showsColour(format, planColours[k]);
             for (int position = begin; position < end; ++position) {
                 const std::uint8_t wanted = plan[static_cast<std::size_t>(position - range.start)];
                 if (shown[wanted])
@@ -201,11 +235,7 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     const int selectionStart = view.textCursor().selectionStart();
     const int top = view.verticalScrollBar()->value();
 
-    PlanColours planColours;
-    planColours[0] = toQColor(colours.defaultText, view.palette());
-    for (int index = 1; index <= FieldCount; ++index)
-        planColours[static_cast<std::size_t>(index)] = toQColor(colours.field(index), view.palette());
-
+    const PlanColours planColours = planColoursFor(colours, view);
     HighlightTracker& tracker = HighlightTracker::of(document);
     const TextRange range = tracker.rangeToCheck(planColours);
     // Painting waits for the end of a pass over much text. Letting it resume
@@ -236,18 +266,58 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
         cursor.endEditBlock();
     }
     tracker.passDone(planColours);
+    finishPass(view, selectionStart, top, colours);
+}
 
-    // The caret at the old selection's start; then the old top line back at
-    // the top, scrolled to the left edge as a caret at the start of that line
-    // leaves it. Placing the caret scrolls it into view, so the scrolling
-    // comes last: a caret above or below the visible part stays there.
-    placeCaret(view, selectionStart);
-    view.horizontalScrollBar()->setValue(0);
-    view.verticalScrollBar()->setValue(top);
-    // A caret placed where it already stood raises no selection change, and a
-    // fresh cursor types in the colour of the text before it: apply the rule here.
-    applyTypingColour(view, colours.defaultText);
-    view.setFocus();
+void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours)
+{
+    // Loaded text takes the format of the caret before; each character gets
+    // its colour on top, the line breaks stay in it as a pass leaves them.
+    const QTextCharFormat loaded = view.textCursor().charFormat();
+    // Emptying the view the way text is loaded leaves what loading leaves
+    // besides the text: no undo history, not modified, the caret at the start.
+    view.setPlainText(QString());
+    QTextDocument& document = *view.document();
+    const PlanColours planColours = planColoursFor(colours, view);
+    std::array<QTextCharFormat, FieldCount + 1> formats;
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        formats[k] = loaded;
+        if (!showsColour(loaded, planColours[k]))
+            formats[k].setForeground(planColours[k]);
+    }
+    const auto isLineBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
+               c == QChar(0xfdd1);   // what starts a new block, frame marks included
+    };
+    {
+        const KeepModifiedFlag keepModified(document);
+        // One insertion of the whole text, in its colours, without an undo
+        // step; laid out afresh from the top once it is whole, lazily, as
+        // after loading plain text, rather than run by run.
+        const bool undo = document.isUndoRedoEnabled();
+        document.setUndoRedoEnabled(false);
+        const QSizeF pageSize = document.pageSize();
+        document.setPageSize(QSizeF(0, 0));
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        const std::vector<std::uint8_t> plan = colourPlan(text);
+        qsizetype start = 0;
+        while (start < text.size()) {
+            const std::uint8_t colour = plan[static_cast<std::size_t>(start)];
+            const bool lineBreak = isLineBreak(text[start]);
+            qsizetype end = start + 1;
+            while (end < text.size() && plan[static_cast<std::size_t>(end)] == colour &&
+                   isLineBreak(text[end]) == lineBreak)
+                ++end;
+            cursor.insertText(text.sliced(start, end - start), lineBreak ? loaded : formats[colour]);
+            start = end;
+        }
+        cursor.endEditBlock();
+        document.setPageSize(pageSize);
+        document.setUndoRedoEnabled(undo);
+    }
+    HighlightTracker::of(document).passDone(planColours);
+    finishPass(view, 0, 0, colours);
 }
 
 void applyTypingColour(QTextEdit& view, TColor defaultText)

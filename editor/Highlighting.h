@@ -42,6 +42,12 @@ int HighlightPlaceholder(QTextEdit& view, const QString& placeholder, TColor col
 // what it was.
 void HighlightTemplate(QTextEdit& view, const TemplateColours& colours);
 
+// The view holds `text` as a freshly loaded template after the highlighting
+// pass: the same text, colours, caret, focus and modified flag, built in one
+// insertion with the colours in place instead of recoloured after loading.
+// Nothing of it is left to undo.
+void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours);
+
 // With nothing selected, text typed at the caret takes the default text colour,
 // so that typing behind a coloured placeholder does not continue its colour.
 // Sets the typing colour only; the document does not change.

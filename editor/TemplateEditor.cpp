@@ -17,7 +17,8 @@ TemplateEditor::TemplateEditor(Platform& platform, const TemplateEditorControls&
       view_(*controls.view),
       popupMenu_(*controls.popupMenu),
       commands_(controls.commands),
-      files_(platform, controls.window, *controls.view, [this] { HighlightTemplate(); })
+      files_(platform, controls.window, *controls.view,
+             [this](const QString& text) { ShowTemplate(view_, text, colours_); })
 {
     connectControls(controls);
 }

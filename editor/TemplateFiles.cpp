@@ -32,11 +32,11 @@ QString templateOpenFilter()
 }
 
 TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                             std::function<void()> highlightTemplate)
+                             std::function<void(const QString&)> showTemplate)
     : platform_(platform),
       dialogParent_(dialogParent),
       view_(view),
-      highlightTemplate_(std::move(highlightTemplate))
+      showTemplate_(std::move(showTemplate))
 {
     openDialog_.filter = templateOpenFilter();
     saveDialog_.filter = QStringLiteral("Textﾌｧｲﾙ|*.txt");
@@ -127,8 +127,7 @@ bool TemplateFiles::loadTemplate(const QString& path)
         view_.document()->setModified(false);
         read = readTextFile(path);
         if (read) {
-            view_.setPlainText(read->text);
-            highlightTemplate_();
+            showTemplate_(read->text);
             view_.document()->setModified(false);
         }
     }

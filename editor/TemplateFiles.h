@@ -26,9 +26,9 @@ QString saveChangesQuestion(const QString& fileName); // for the current file na
 
 class TemplateFiles {
 public:
-    // highlightTemplate runs the highlighting pass on the view after Open.
+    // showTemplate puts an opened file's text into the view, highlighted.
     TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                  std::function<void()> highlightTemplate);
+                  std::function<void(const QString&)> showTemplate);
 
     // The template's file; empty while the template has none.
     const QString& currentFileName() const { return currentFileName_; }
@@ -66,7 +66,7 @@ private:
     QTextEdit& view_;
     QString currentFileName_;
     QString lastOpenPath_;
-    std::function<void()> highlightTemplate_;
+    std::function<void(const QString&)> showTemplate_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     FileDialogSettings openDialog_;
     FileDialogSettings saveDialog_;

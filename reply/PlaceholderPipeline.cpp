@@ -39,27 +39,46 @@ qsizetype PlaceholderStage::find(QStringView text, qsizetype from) const
     return -1;
 }
 
-void PlaceholderStage::feed(QStringView piece, QString& out)
+// Where the end of the text, from `from` on, could still become the
+// placeholder: only an end that is the placeholder's beginning ("$", "$cw0")
+// has to wait for the next piece.
+qsizetype PlaceholderStage::heldFrom(QStringView text, qsizetype from) const
+{
+    for (qsizetype at = std::max(from, text.size() - (placeholder_.size() - 1)); at < text.size(); ++at) {
+        if (startsWithAt(placeholder_, 0, text.sliced(at)))
+            return at;
+    }
+    return text.size();
+}
+
+QStringView PlaceholderStage::feed(QStringView piece, QString& out)
 {
     const bool joined = !pending_.isEmpty();
     if (joined)
         pending_.append(piece);
     const QStringView text = joined ? QStringView(pending_) : piece;
 
+    qsizetype hit = find(text, 0);
+    if (hit < 0 && !joined) {
+        // Nothing to replace: the piece goes on as it is, without a copy.
+        const qsizetype keep = heldFrom(text, 0);
+        pending_.append(text.sliced(keep));
+        return text.first(keep);
+    }
     qsizetype from = 0;
-    for (qsizetype hit = find(text, 0); hit >= 0; hit = find(text, from)) {
+    for (; hit >= 0; hit = find(text, from)) {
         out.append(text.sliced(from, hit - from));
         out.append(value_);
         from = hit + placeholder_.size();
         replaced_ = true;
     }
-    // Fewer characters than a placeholder may still become one.
-    const qsizetype keep = std::max(from, text.size() - (placeholder_.size() - 1));
+    const qsizetype keep = heldFrom(text, from);
     out.append(text.sliced(from, keep - from));
     if (joined)
         pending_.remove(0, keep);
     else
         pending_.append(text.sliced(keep));
+    return out;
 }
 
 void PlaceholderStage::finish(QString& out)
@@ -76,12 +95,13 @@ void PlaceholderPipeline::addStage(const QString& placeholderText, const QString
 
 void PlaceholderPipeline::runFrom(std::size_t first, QStringView piece)
 {
+    // A stage hands on a view of its input or of its own buffer; the buffers
+    // of the stages after it are others, so the view stays valid.
     QStringView current = piece;
     for (std::size_t i = first; i < stages_.size(); ++i) {
         QString& out = buffers_[i];
         out.resize(0);   // keeps its capacity
-        stages_[i].feed(current, out);
-        current = out;
+        current = stages_[i].feed(current, out);
     }
     if (!current.isEmpty())
         sink_(current);

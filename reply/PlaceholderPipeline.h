@@ -37,19 +37,22 @@ inline qsizetype indexOfCharacter(QStringView text, char16_t wanted, qsizetype f
     return inlineEnd < text.size() ? text.indexOf(QChar(wanted), inlineEnd) : -1;
 }
 
-// One field's replacement over a stream of pieces. The last few characters of
-// what it has seen are held back until it knows they do not start a
-// placeholder that the next piece completes.
+// One field's replacement over a stream of pieces. The end of what it has seen
+// is held back while it could still grow into the placeholder with the next
+// piece.
 class PlaceholderStage {
 public:
     PlaceholderStage(const QString& placeholderText, const QString& value);
 
-    void feed(QStringView piece, QString& out);
+    // The text handed on: `piece` itself (cut before what is held back) when
+    // it holds no placeholder, otherwise the replaced text written to `out`.
+    QStringView feed(QStringView piece, QString& out);
     void finish(QString& out);   // hands over what was held back; ready for a new text
     bool replacedAny() const { return replaced_; }
 
 private:
     qsizetype find(QStringView text, qsizetype from) const;
+    qsizetype heldFrom(QStringView text, qsizetype from) const;
 
     QString placeholder_;
     qsizetype anchor_ = 0;   // the character searched for, see find()

@@ -7,6 +7,7 @@
 #include "TMathsParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -30,7 +31,7 @@ public:
         for (int index = 1; index <= FieldCount; ++index) {
             if (!valueOf(values, index).isEmpty()) {
                 pipeline_.addStage(placeholder(index), valueOf(values, index));
-                placeholders_.push_back(placeholder(index));
+                used_[static_cast<std::size_t>(index)] = true;
             }
         }
     }
@@ -39,12 +40,11 @@ public:
 
     // Whether any field goes into the text. Where no field's placeholder stands
     // in it, none can come in with another field's value either.
-    // Placeholders begin with "$": only there is anything compared.
+    // Placeholders begin with "$": only there is anything looked at.
     bool changes(QStringView text) const
     {
         for (qsizetype at = indexOfCharacter(text, u'$', 0); at >= 0; at = indexOfCharacter(text, u'$', at + 1)) {
-            if (std::any_of(placeholders_.begin(), placeholders_.end(),
-                            [text, at](const QString& wanted) { return startsWithAt(text, at, wanted); }))
+            if (used_[static_cast<std::size_t>(placeholderFieldAt(text, at))])
                 return true;
         }
         return false;
@@ -63,7 +63,7 @@ public:
 private:
     QString text_;
     PlaceholderPipeline pipeline_;
-    std::vector<QString> placeholders_;
+    std::array<bool, FieldCount + 1> used_{};   // by field number; 0 stands for no field
 };
 
 // The expression as the evaluator takes it: UTF-8, and only the comma goes,
@@ -143,9 +143,15 @@ public:
                 return;
             }
             held_.append(piece.first(close + 1));
-            writeSpan(held_.take());
+            const QString span = held_.take();
+            const std::optional<QString> number = evaluateSpan(span, written_);
+            write(number ? QStringView(*number) : QStringView(span));
             piece = piece.sliced(close + 1);
         }
+        // The text that stays as it stands, between spans and in the spans
+        // that fail, is handed on in runs of the piece rather than copied span
+        // by span.
+        qsizetype runStart = 0;
         qsizetype from = 0;
         for (;;) {
             const qsizetype open = indexOfCharacter(piece, u'[', from);
@@ -153,16 +159,20 @@ public:
                 break;
             const qsizetype close = indexOfCharacter(piece, u']', open);
             if (close < 0) {
-                write(piece.sliced(from, open - from));
+                write(piece.sliced(runStart, open - runStart));
                 held_.append(piece.sliced(open));   // until its "]" comes, or the template ends
                 flush();
                 return;
             }
-            write(piece.sliced(from, open - from));
-            writeSpan(piece.sliced(open, close - open + 1));
+            const QStringView span = piece.sliced(open, close - open + 1);
+            if (const std::optional<QString> number = evaluateSpan(span, written_ + (open - runStart))) {
+                write(piece.sliced(runStart, open - runStart));
+                write(*number);
+                runStart = close + 1;
+            }
             from = close + 1;
         }
-        write(piece.sliced(from));
+        write(piece.sliced(runStart));
         flush();
     }
 
@@ -209,18 +219,16 @@ private:
 
     static constexpr qsizetype kGathered = 8 * 1024;
 
-    void writeSpan(QStringView span)
+    // The span's number, or nothing when it does not compute. The selection
+    // follows the span that stands `at` in the reply: the caret behind its
+    // number, or the failing span selected.
+    std::optional<QString> evaluateSpan(QStringView span, qsizetype at)
     {
         result_.foundSpan = true;
-        if (const std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_, evaluatorText_)) {
-            write(*number);
-            result_.selectionStart = written_;   // the caret behind the inserted number
-            result_.selectionLength = 0;
-        } else {
-            result_.selectionStart = written_;   // the span stays selected
-            result_.selectionLength = span.size();
-            write(span);
-        }
+        std::optional<QString> number = computeSpan(span, substitution_, parser_, locale_, evaluatorText_);
+        result_.selectionStart = number ? at + number->size() : at;
+        result_.selectionLength = number ? 0 : span.size();
+        return number;
     }
 
     SubstituteFields substitution_;

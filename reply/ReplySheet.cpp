@@ -39,6 +39,22 @@ QString placeholder(int index)
     return QLatin1Char('$') + fieldName(index) + QLatin1Char('$');
 }
 
+int placeholderFieldAt(QStringView text, qsizetype at)
+{
+    constexpr qsizetype kLength = 6;   // "$cw01$"
+    if (at < 0 || text.size() - at < kLength)
+        return 0;
+    const QStringView candidate = text.sliced(at, kLength);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
+    const int tens = digit(candidate[3]);
+    const int ones = digit(candidate[4]);
+    if (candidate[0] != u'$' || candidate[1] != u'c' || candidate[2] != u'w' || candidate[5] != u'$' || tens < 0 ||
+        ones < 0)
+        return 0;
+    const int index = tens * 10 + ones;
+    return index >= 1 && index <= FieldCount ? index : 0;
+}
+
 QString captionLabelText(int index)
 {
     return QStringLiteral("（") + placeholder(index) + QStringLiteral("）");

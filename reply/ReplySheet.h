@@ -4,6 +4,7 @@
 // Every pass over the fields goes from field 1 to field 10.
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 
@@ -25,6 +26,9 @@ using CommaFlags = std::array<int, FieldCount>;      // only fields 6..10 use th
 
 QString fieldName(int index);           // "cw01"
 QString placeholder(int index);         // "$cw01$"
+// The field whose placeholder starts at `at` in `text`, or 0: a look at six
+// characters, for passes that meet many "$" signs.
+int placeholderFieldAt(QStringView text, qsizetype at);
 QString captionLabelText(int index);    // "（$cw01$）"
 QString defaultTitle(int index);
 TColor defaultHighlightColour(int index);

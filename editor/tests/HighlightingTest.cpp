@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -51,6 +52,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, HighlightPass, ::testing::Values(
     HighlightCase{"落札者様　$cw01$様\n価格【$cw03$】", ".....111111.\n...333333."},
     HighlightCase{"$ｃw01$ $cw0１$", "............."},        // only ASCII letters fold
     HighlightCase{"", ""}));
+
+// Everything a view shows of its document's formats: per block its formats,
+// per fragment its place and format.
+void expectSameDocument(const QTextDocument& shown, const QTextDocument& loaded, const char* text)
+{
+    ASSERT_EQ(shown.toPlainText(), loaded.toPlainText()) << text;
+    ASSERT_EQ(shown.blockCount(), loaded.blockCount()) << text;
+    for (QTextBlock a = shown.begin(), b = loaded.begin(); a.isValid(); a = a.next(), b = b.next()) {
+        EXPECT_TRUE(a.blockFormat() == b.blockFormat()) << text << " block " << a.blockNumber();
+        EXPECT_TRUE(a.charFormat() == b.charFormat()) << text << " block " << a.blockNumber();
+        auto f = a.begin();
+        auto g = b.begin();
+        for (; !f.atEnd() && !g.atEnd(); ++f, ++g) {
+            EXPECT_EQ(f.fragment().position(), g.fragment().position()) << text;
+            EXPECT_EQ(f.fragment().length(), g.fragment().length()) << text;
+            EXPECT_TRUE(f.fragment().charFormat() == g.fragment().charFormat())
+                << text << " at " << f.fragment().position();
+        }
+        EXPECT_TRUE(f.atEnd() && g.atEnd()) << text << " block " << a.blockNumber();
+    }
+}
+
+// Showing an opened template in one insertion leaves what loading its text
+// and then highlighting left; loading takes the format of the caret in the
+// template before (here bold, or a selected placeholder's colour). Only the
+// colouring is no longer a step to undo.
+TEST(ShowTemplate, LeavesWhatLoadingAndAPassLeave)
+{
+    for (const bool placeholderSelected : {false, true})
+    for (const char* text : {"", "plain", "$cw01$", "Dear $cw01$, $CW02$cw03$ x\n\n$cw10$\n",
+                             "落札者様　$cw01$様\r\n価格【$cw03$】$cw0", "\n$cw05$\n", "$cw01$cw01$cw01$"}) {
+        EditorHost showing;
+        EditorHost loading;
+        for (EditorHost* window : {&showing, &loading}) {
+            QTextEdit& view = *window->RichEdit1;
+            view.setPlainText(QStringLiteral("before $cw04$"));
+            window->editor->HighlightTemplate();
+            QTextCursor caret(view.document());
+            caret.setPosition(7);
+            caret.setPosition(placeholderSelected ? 13 : 7, QTextCursor::KeepAnchor);
+            view.setTextCursor(caret);
+            if (!placeholderSelected) {
+                QTextCharFormat bold;
+                bold.setFontWeight(QFont::Bold);
+                view.mergeCurrentCharFormat(bold);
+            }
+            view.document()->setModified(true);
+        }
+        const QString templateText = QString::fromUtf8(text);
+        ShowTemplate(*showing.RichEdit1, templateText, showing.colours());
+        loading.RichEdit1->setPlainText(templateText);
+        loading.editor->HighlightTemplate();
+
+        QTextEdit& shown = *showing.RichEdit1;
+        QTextEdit& loaded = *loading.RichEdit1;
+        expectSameDocument(*shown.document(), *loaded.document(), text);
+        EXPECT_EQ(shown.textCursor().position(), loaded.textCursor().position()) << text;
+        EXPECT_EQ(shown.textCursor().anchor(), loaded.textCursor().anchor()) << text;
+        EXPECT_TRUE(shown.textCursor().charFormat() == loaded.textCursor().charFormat()) << text;
+        EXPECT_TRUE(shown.currentCharFormat() == loaded.currentCharFormat()) << text;
+        EXPECT_EQ(shown.document()->isModified(), loaded.document()->isModified()) << text;
+        EXPECT_EQ(shown.hasFocus(), loaded.hasFocus()) << text;
+        EXPECT_FALSE(shown.document()->isUndoAvailable()) << text;
+
+        // The next pass finds nothing to recolour.
+        QSignalSpy changes(shown.document(), &QTextDocument::contentsChange);
+        showing.editor->HighlightTemplate();
+        EXPECT_EQ(changes.count(), 0) << text;
+    }
+}
 
 TEST(HighlightPlaceholder, CountsOccurrencesAndIgnoresLatinCase)
 {

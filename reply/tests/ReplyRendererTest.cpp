@@ -129,6 +129,8 @@ TEST_F(ReplyRendererTest, SelectionEndsAtTheStartUnlessAnOpenBracketStoppedEvery
         {"[1+2] [5]", {}, 0, 0},            // the pass ended on finding no "["
         {"ab [100*100] x [", {}, 9, 0},     // caret behind the last number
         {"ab [zz] x [", {}, 3, 4},          // the failed span stays selected
+        {"[1+1] ab [zz] x [", {}, 5, 4},    // ... where it stands behind a number
+        {"[zz] [1+1] x [", {}, 6, 0},       // a number after a failed span
         {"ab x [", {}, 0, 0},               // nothing was selected yet
         {"ab [100*100] x [", {{1, "n"}}, 0, 0},   // a field's pass puts the caret at 0
     };
@@ -167,6 +169,20 @@ TEST_F(ReplyRendererTest, LargeRepliesComeOutAsWithFieldByFieldReplacement)
     const QString reply = renderReply(templateText, values, parser, kJapanese).reply;
     EXPECT_EQ(reply.size(), expected.size());
     EXPECT_TRUE(reply == expected);
+}
+
+TEST(PlaceholderFieldAt, NamesTheFieldWhosePlaceholderStartsThere)
+{
+    const struct {
+        const char* text;
+        qsizetype at;
+        int field;
+    } cases[] = {
+        {"$cw01$", 0, 1}, {"x$cw10$", 1, 10}, {"$cw10$", 1, 0}, {"$cw00$", 0, 0}, {"$cw11$", 0, 0},
+        {"$cw1a$", 0, 0}, {"$cW01$", 0, 0},   {"$cw01", 0, 0},  {"$cw01$", -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placeholderFieldAt(QString::fromUtf8(c.text), c.at), c.field) << c.text << " at " << c.at;
 }
 
 TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutRescanning)

@@ -95,7 +95,7 @@ TEST(FailedSave, TheSaveCommandReportsAndChangesNothing)
     writeBytes(opened, "x\r\n");
     ScriptedPlatform platform;
     QTextEdit view;
-    TemplateFiles files(platform, nullptr, view, [] {});
+    TemplateFiles files(platform, nullptr, view, [](const QString&) {});
     ASSERT_TRUE(files.loadTemplate(opened));
     disk.fill();
 
