@@ -23,11 +23,11 @@ void TLarkpostFrm::FormShow()
     bounds_->apply(stored.windowState, stored.placement);
     state_.defaultTextColour = stored.defaultTextColour;
     state_.highlightColours = stored.highlightColours;
-    setFieldTitles(*this, stored.titles);
+    setFieldTitles(ui, stored.titles);
     state_.lastOpenPath = stored.lastOpen;
-    appendSavedStrings(*this, stored.savedStrings);
-    colourCaptionLabels(*this, state_.highlightColours);
-    setCommaFlags(*this, stored.commaFlags);
+    appendSavedStrings(ui, stored.savedStrings);
+    colourCaptionLabels(ui, state_.highlightColours);
+    setCommaFlags(ui, stored.commaFlags);
     settingsRead_ = loaded.extent;
     // The "Date" section is only read: the window never writes it.
     const DateSettingsLoadResult dates = readDateSettings(file);
@@ -49,7 +49,7 @@ void TLarkpostFrm::FormDestroy()
     // A window that never read its settings has nothing to keep.
     if (settingsPath_.isEmpty() || !shown_)
         return;
-    const FieldOptions sheet = readFieldOptions(*this);
+    const FieldOptions sheet = readFieldOptions(ui);
     SettingsValues values;
     values.windowState = bounds_->windowState();
     values.placement = bounds_->normalPlacement();
@@ -67,8 +67,8 @@ void TLarkpostFrm::FormDestroy()
 
 void TLarkpostFrm::TextSetBtnClick()
 {
-    if (const auto edited = editFieldOptions(this, readFieldOptions(*this)))
-        applyFieldOptions(*this, *edited);
+    if (const auto edited = editFieldOptions(this, readFieldOptions(ui)))
+        applyFieldOptions(ui, *edited);
 }
 
 void TLarkpostFrm::AboutBtnClick()

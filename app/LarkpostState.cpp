@@ -3,5 +3,5 @@
 larkpost::TColor LarkpostState::highlightColour(int fieldIndex) const
 {
     Q_ASSERT(fieldIndex >= 1 && fieldIndex <= larkpost::FieldCount);
-    return highlightColours[static_cast<std::size_t>(fieldIndex - 1)];
+    return highlightColours[fieldIndex];
 }

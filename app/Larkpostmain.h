@@ -75,11 +75,6 @@ public slots:
     // Page selection by the user: the result page is rendered.
     void PageControl1Change();
 
-    // Leaving a field.
-    void cw03Exit();
-    void cw04Exit();
-    void cw06Exit(QComboBox* sender);
-
     // Every placeholder of the template in its field's colour.
     void HighlightTemplate();
 
@@ -120,7 +115,8 @@ private:
 
     void connectHandlers();
     void watchFields();
-    void fieldLeft(QComboBox& field);
+    // Leaving field `index` (1..10): what the amount rules write.
+    void fieldLeft(int index);
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
     void connectTemplateEditor();

@@ -89,8 +89,7 @@ bool readSheetSettings(RenderRequest& request, QString* error)
     request.dateSettings = dates.settings;
     request.titles = loaded.values.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
-        request.commaFlags[static_cast<std::size_t>(index - 1)] =
-            loaded.values.commaFlags[static_cast<std::size_t>(index - 1)];
+        request.commaFlags[index] = loaded.values.commaFlags[index];
     return true;
 }
 

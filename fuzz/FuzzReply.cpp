@@ -53,7 +53,7 @@ std::optional<QString> compute(QString span, const FieldTexts& values, TMathsPar
                                const QLocale& locale)
 {
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = values[std::size_t(index - 1)];
+        const QString& value = values[index];
         if (!value.isEmpty())
             replaceAll(span, placeholder(index), value);
     }
@@ -126,7 +126,7 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
     }
 
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = values[std::size_t(index - 1)];
+        const QString& value = values[index];
         if (value.isEmpty() || value == placeholder(index))
             continue;
         if (replaceAll(reply, placeholder(index), value))
@@ -159,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
     const QString templateText = QString::fromUtf8(parts.value(0));
     FieldTexts values;
-    for (qsizetype i = 1; i < parts.size() && i <= FieldCount; ++i)
-        values[std::size_t(i - 1)] = QString::fromUtf8(parts[i]);
+    for (int index = 1; index < parts.size() && index <= FieldCount; ++index)
+        values[index] = QString::fromUtf8(parts[index]);
 
     static const QLocale locale(QLocale::Japanese, QLocale::Japan);
     static const ReplyDates dates{QDate(2026, 12, 16), {}};

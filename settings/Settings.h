@@ -27,7 +27,7 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
+using SavedStrings = SheetArray<QStringList>;
 
 struct SettingsValues {
     int windowState = WindowStateNormal;   // stored as read: 0, 1, 2 or anything else

@@ -90,14 +90,13 @@ QWidget* TTextSetFrm::createPage(int index)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet%1").arg(index));
-    const std::size_t slot = static_cast<std::size_t>(index - 1);
 
     addLabel(page, 2 * index - 1, QStringLiteral("タイトル編集"), {16, 8});
     auto* title = new QLineEdit(page);
     title->setObjectName(QStringLiteral("Edit%1").arg(index));
     title->setGeometry(16, 24, 150, 20);
     new ByteLengthLimit(title, TitleByteLimit);
-    m_titles[slot] = title;
+    m_titles[index] = title;
 
     addLabel(page, 2 * index, QStringLiteral("保存文字"), {16, 56});
     auto* memo = new QPlainTextEdit(page);
@@ -108,7 +107,7 @@ QWidget* TTextSetFrm::createPage(int index)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setTabChangesFocus(true);
-    m_memos[slot] = memo;
+    m_memos[index] = memo;
 
     if (index >= FirstCommaField) {
         auto* check = new QCheckBox(QStringLiteral("数値ならカンマを付ける"), page);
@@ -117,7 +116,7 @@ QWidget* TTextSetFrm::createPage(int index)
         check->adjustSize();
         check->resize(check->width(), std::max(17, check->height()));
         check->setChecked(true);
-        m_checks[slot] = check;
+        m_checks[index] = check;
     }
 
     if (const QString note = titleNote(index); !note.isEmpty())
@@ -132,11 +131,11 @@ void TTextSetFrm::FormCreate()
 
 void TTextSetFrm::setOptions(const FieldOptions& options)
 {
-    for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        m_titles[i]->setText(options.titles[i]);
-        m_memos[i]->setPlainText(textOfLines(options.savedStrings[i]));
-        if (m_checks[i])
-            m_checks[i]->setChecked(options.commaFlags[i] % 2 != 0);
+    for (int index = 1; index <= FieldCount; ++index) {
+        m_titles[index]->setText(options.titles[index]);
+        m_memos[index]->setPlainText(textOfLines(options.savedStrings[index]));
+        if (m_checks[index])
+            m_checks[index]->setChecked(options.commaFlags[index] % 2 != 0);
     }
     m_shownFlags = options.commaFlags;
 }
@@ -145,11 +144,11 @@ FieldOptions TTextSetFrm::options() const
 {
     FieldOptions options;
     options.commaFlags = m_shownFlags;
-    for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        options.titles[i] = m_titles[i]->text();
-        options.savedStrings[i] = linesOf(m_memos[i]->toPlainText());
-        if (m_checks[i])
-            options.commaFlags[i] = m_checks[i]->isChecked() ? 1 : 0;
+    for (int index = 1; index <= FieldCount; ++index) {
+        options.titles[index] = m_titles[index]->text();
+        options.savedStrings[index] = linesOf(m_memos[index]->toPlainText());
+        if (m_checks[index])
+            options.commaFlags[index] = m_checks[index]->isChecked() ? 1 : 0;
     }
     return options;
 }

@@ -21,7 +21,7 @@ namespace larkpost {
 // What the dialog edits, field 1 first.
 struct FieldOptions {
     FieldTitles titles;
-    std::array<QStringList, FieldCount> savedStrings;
+    SheetArray<QStringList> savedStrings;
     CommaFlags commaFlags{}; // the dialog edits those of fields 6 to 10
 };
 
@@ -47,9 +47,9 @@ private:
     QTabWidget* PageControl1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    std::array<QLineEdit*, FieldCount> m_titles{};
-    std::array<QPlainTextEdit*, FieldCount> m_memos{};
-    std::array<QCheckBox*, FieldCount> m_checks{}; // null for fields 1 to 5
+    SheetArray<QLineEdit*> m_titles;
+    SheetArray<QPlainTextEdit*> m_memos;
+    SheetArray<QCheckBox*> m_checks; // null for fields 1 to 5
     CommaFlags m_shownFlags{};
 };
 

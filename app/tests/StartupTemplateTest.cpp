@@ -59,7 +59,7 @@ TEST_F(StartupTemplateTest, ARelativeNameOpensHighlightedAndIsRememberedInFull)
     EXPECT_FALSE(view().document()->isModified());
     QTextCursor placeholder(view().document());
     placeholder.setPosition(1);
-    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(state.highlightColours[0], view().palette()));
+    EXPECT_EQ(placeholder.charFormat().foreground().color(), toQColor(state.highlightColours[1], view().palette()));
     EXPECT_EQ(state.templateFileName, dir.filePath(QStringLiteral("reply.txt")));
     EXPECT_TRUE(platform.calls().empty());
 

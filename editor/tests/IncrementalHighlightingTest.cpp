@@ -119,7 +119,7 @@ TEST(IncrementalHighlighting, NewColoursRecolourTheWholeText)
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("$cw01$ text $cw02$"));
     window.HighlightTemplate();
-    window.colours.fields[0] = 0x0000FF;
+    window.colours.fields[1] = 0x0000FF;
     window.colours.defaultText = 0x00FF00;
     window.HighlightTemplate();
     EXPECT_EQ(colourMap(view, window.colours), QStringLiteral("111111......222222"));

@@ -27,8 +27,8 @@ const QString ProgramPath = QStringLiteral("/opt/larkpost/larkpost");
 SettingsValues newSettings()
 {
     SettingsValues values;
-    values.titles[0] = QStringLiteral("新しい題");
-    values.savedStrings[1] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
+    values.titles[1] = QStringLiteral("新しい題");
+    values.savedStrings[2] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
     return values;
 }
 
@@ -78,7 +78,7 @@ TEST(FailedSave, OntoAFullFileSystem)
     expectBothSavesRefused([&](const QString& name) { return disk.filePath(name); });
     EXPECT_EQ(readBytes(disk.filePath("template.txt")), OldTemplate);
     EXPECT_EQ(readBytes(disk.filePath("larkpost.ini")), OldSettings);
-    EXPECT_EQ(loadSettings(disk.filePath("larkpost.ini"), ProgramPath).values.titles[0], QStringLiteral("old"));
+    EXPECT_EQ(loadSettings(disk.filePath("larkpost.ini"), ProgramPath).values.titles[1], QStringLiteral("old"));
 }
 
 // Through the Save command: the error box, and the template still modified and
