@@ -36,6 +36,19 @@ QString templateLines(const QString& templateText)
     return templateText + u'\n';
 }
 
+// "$cw01$".."$cw10$", made once: the plain rendering asks for them many
+// times in every run.
+const QString& placeholderOf(int index)
+{
+    static const SheetArray<QString> placeholders = [] {
+        SheetArray<QString> made;
+        for (int field = 1; field <= FieldCount; ++field)
+            made[field] = placeholder(field);
+        return made;
+    }();
+    return placeholders[index];
+}
+
 // Every occurrence replaced, searching on behind the inserted text.
 bool replaceAll(QString& text, const QString& what, const QString& by)
 {
@@ -55,18 +68,17 @@ std::optional<QString> compute(QString span, const FieldTexts& values, TMathsPar
     for (int index = 1; index <= FieldCount; ++index) {
         const QString& value = values[index];
         if (!value.isEmpty())
-            replaceAll(span, placeholder(index), value);
+            replaceAll(span, placeholderOf(index), value);
     }
     span.remove(u',');
-    try {
-        parser.SetExpression(span.toStdString());
-        const double value = parser.Value();
-        if (!(std::fabs(value) < 9223372036854775808.0))
-            return std::nullopt;
-        return FormatAmount(static_cast<std::int64_t>(value), locale);
-    } catch (const std::exception&) {
+    // Asked without exceptions: most spans of a fuzzed template fail, and a
+    // throw under the sanitizers costs more than the rest of a run.
+    if (!parser.TrySetExpression(span.toStdString()))
         return std::nullopt;
-    }
+    const std::optional<double> value = parser.TryValue();
+    if (!value || !(std::fabs(*value) < 9223372036854775808.0))
+        return std::nullopt;
+    return FormatAmount(static_cast<std::int64_t>(*value), locale);
 }
 
 // The date placeholders, left to right, as a regular expression finds them.
@@ -127,9 +139,9 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
 
     for (int index = 1; index <= FieldCount; ++index) {
         const QString& value = values[index];
-        if (value.isEmpty() || value == placeholder(index))
+        if (value.isEmpty() || value == placeholderOf(index))
             continue;
-        if (replaceAll(reply, placeholder(index), value))
+        if (replaceAll(reply, placeholderOf(index), value))
             result.focusResultView = true;
         result.selectionStart = 0;
         result.selectionLength = 0;
