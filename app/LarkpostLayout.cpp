@@ -171,7 +171,6 @@ Qt::InputMethodHints inputMethodHintsOf(int index)
 
 void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
 {
-    const auto slot = static_cast<std::size_t>(index - 1);
     const int rowTop = RowHeight * (index - 1);
     const QString name = fieldName(index);
 
@@ -181,13 +180,13 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     title->setTextFormat(Qt::PlainText);
     title->move(16, 8 + rowTop);
     title->adjustSize();
-    c.titleLabels[slot] = title;
+    c.titleLabels[index] = title;
 
     auto* caption = new QLabel(captionLabelText(index), panel);
     caption->setObjectName(QStringLiteral("Label%1").arg(index + FieldCount));
     caption->adjustSize();
     caption->setGeometry(168, 8 + rowTop, std::max(50, caption->width()), caption->height());
-    c.captionLabels[slot] = caption;
+    c.captionLabels[index] = caption;
 
     auto* field = new QComboBox(panel);
     field->setObjectName(name);
@@ -201,7 +200,7 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     field->setInputMethodHints(inputMethodHintsOf(index));
     field->lineEdit()->setInputMethodHints(inputMethodHintsOf(index));
     field->setProperty("Tag", index >= FirstCommaField ? DefaultCommaFlag : 0);
-    c.fields[slot] = field;
+    c.fields[index] = field;
 
     auto* insert = new QToolButton(panel);
     insert->setObjectName(name + QStringLiteral("Btn"));
@@ -212,7 +211,7 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     insert->setIconSize(QSize(17, 17));
     insert->setToolTip(QStringLiteral("置換記号を挿入"));
     insert->setProperty("Tag", index);
-    c.insertButtons[slot] = insert;
+    c.insertButtons[index] = insert;
 }
 
 void buildEditPage(QWidget& window, LarkpostControls& c)
@@ -307,11 +306,20 @@ LarkpostControls buildLarkpostControls(QWidget& window)
     buildResultPage(c);
 
     // Tab and Enter go from field 1 to field 10, then into the template view.
-    QWidget* previous = c.fields[0];
-    for (std::size_t i = 1; i < c.fields.size(); ++i) {
-        QWidget::setTabOrder(previous, c.fields[i]);
-        previous = c.fields[i];
+    QWidget* previous = nullptr;
+    for (QComboBox* field : c.fields) {
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
     }
     QWidget::setTabOrder(previous, c.RichEdit1);
     return c;
+}
+
+int LarkpostControls::fieldIndexOf(const QObject* control) const
+{
+    for (int index = 1; index <= FieldCount; ++index)
+        if (fields[index] == control)
+            return index;
+    return 0;
 }

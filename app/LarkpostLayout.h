@@ -7,6 +7,7 @@
 #include <array>
 
 class QAction;
+class QObject;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -31,11 +32,11 @@ struct LarkpostControls {
     QTextEdit* RichEdit1 = nullptr; // the template
     QTextEdit* RichEdit2 = nullptr; // the reply
 
-    // Index 0 is field 1.
-    std::array<QComboBox*, larkpost::FieldCount> fields{};
-    std::array<QLabel*, larkpost::FieldCount> titleLabels{};
-    std::array<QLabel*, larkpost::FieldCount> captionLabels{};
-    std::array<QToolButton*, larkpost::FieldCount> insertButtons{};
+    // The controls of each field row, by field index 1..10.
+    larkpost::SheetArray<QComboBox*> fields;
+    larkpost::SheetArray<QLabel*> titleLabels;
+    larkpost::SheetArray<QLabel*> captionLabels;
+    larkpost::SheetArray<QToolButton*> insertButtons;
 
     QToolButton* NewBtn = nullptr;
     QToolButton* OpenBtn = nullptr;
@@ -59,7 +60,9 @@ struct LarkpostControls {
     QMenu* DateMenu1 = nullptr;
     std::array<QAction*, 4> dateItems{};
 
-    QComboBox* field(int index) const { return fields[static_cast<std::size_t>(index - 1)]; }
+    QComboBox* field(int index) const { return fields[index]; }
+    // The field index (1..10) of a field control, or 0 for any other object.
+    int fieldIndexOf(const QObject* control) const;
 };
 
 // Creates the controls as children of `window` and returns them.

@@ -35,9 +35,9 @@ void TLarkpostFrm::OrdersBtnClick()
         orders::OrdersWindowHooks hooks;
         hooks.fillFields = [this](const FieldTexts& texts) { fillFieldsFromOrder(texts); };
         hooks.openTemplate = [this](const QString& path) { return editor_->openTemplateFile(path); };
-        hooks.fieldTitles = [this] { return readFieldTitles(*this); };
+        hooks.fieldTitles = [this] { return readFieldTitles(ui); };
         hooks.tidyAmounts = [this](const FieldTexts& texts) {
-            return textsAfterLeavingEveryField(texts, readFieldTitles(*this), readCommaFlags(*this), QLocale());
+            return textsAfterLeavingEveryField(texts, readFieldTitles(ui), readCommaFlags(ui), QLocale());
         };
         ordersWindow_ = new orders::OrdersWindow(platform_, std::move(hooks), state_.ordersDatabasePath, this);
     }
@@ -49,12 +49,11 @@ void TLarkpostFrm::OrdersBtnClick()
 void TLarkpostFrm::fillFieldsFromOrder(const FieldTexts& texts)
 {
     for (int index = 1; index <= FieldCount; ++index)
-        setFieldText(index, texts[static_cast<std::size_t>(index - 1)]);
+        setFieldText(index, texts[index]);
     // Then each field is left in turn, from field 1 to field 10, as Tab
     // moves through the sheet after typing.
     for (int index = 1; index <= FieldCount; ++index)
-        if (QComboBox* field = findField(*this, index))
-            fieldLeft(*field);
+        fieldLeft(index);
 }
 
 void TLarkpostFrm::recordSentReply()

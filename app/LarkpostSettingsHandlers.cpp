@@ -24,10 +24,10 @@ void TLarkpostFrm::FormShow()
     settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
     bounds_->apply(settings_.windowState, settings_.placement);
-    setFieldTitles(*this, settings_.fieldOptions.titles);
-    appendSavedStrings(*this, settings_.fieldOptions.savedStrings);
-    setCommaFlags(*this, settings_.fieldOptions.commaFlags);
-    colourCaptionLabels(*this, settings_.highlightColours);
+    setFieldTitles(ui, settings_.fieldOptions.titles);
+    appendSavedStrings(ui, settings_.fieldOptions.savedStrings);
+    setCommaFlags(ui, settings_.fieldOptions.commaFlags);
+    colourCaptionLabels(ui, settings_.highlightColours);
     editor_->setColours(templateColours());
     editor_->setLastOpenPath(settings_.lastOpen);
     // The "Date" section is only read: the window never writes it.
@@ -51,7 +51,7 @@ SettingsValues TLarkpostFrm::collectSettings() const
     values.windowState = bounds_->windowState();
     values.placement = bounds_->normalPlacement();
     values.lastOpen = lastOpenToWrite(editor_->currentFileName(), settings_.lastOpen);
-    values.fieldOptions = readFieldOptions(*this);
+    values.fieldOptions = readFieldOptions(ui);
     return values;
 }
 
@@ -66,8 +66,8 @@ void TLarkpostFrm::FormDestroy()
 
 void TLarkpostFrm::TextSetBtnClick()
 {
-    if (const auto edited = editFieldOptions(this, readFieldOptions(*this)))
-        applyFieldOptions(*this, *edited);
+    if (const auto edited = editFieldOptions(this, readFieldOptions(ui)))
+        applyFieldOptions(ui, *edited);
 }
 
 void TLarkpostFrm::AboutBtnClick()

@@ -97,14 +97,14 @@ bool TLarkpostFrm::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
         if (auto* field = qobject_cast<QComboBox*>(watched);
-            field && field == QApplication::focusWidget() && fieldIndexOf(field) != 0
+            field && field == QApplication::focusWidget() && ui.fieldIndexOf(field) != 0
             && cw01KeyPress(*field, static_cast<QKeyEvent&>(*event)))
             return true;
         break;
     case QEvent::FocusOut:
-        if (auto* field = qobject_cast<QComboBox*>(watched); field && fieldIndexOf(field) != 0
-            && isLeave(static_cast<QFocusEvent&>(*event), *this))
-            fieldLeft(*field);
+        if (const int index = ui.fieldIndexOf(watched);
+            index != 0 && isLeave(static_cast<QFocusEvent&>(*event), *this))
+            fieldLeft(index);
         break;
     default:
         break;
@@ -153,20 +153,40 @@ bool TLarkpostFrm::cw01KeyPress(QComboBox& /*field*/, QKeyEvent& key)
     return true;
 }
 
-void TLarkpostFrm::fieldLeft(QComboBox& field)
+void TLarkpostFrm::fieldLeft(int index)
 {
-    switch (const int index = fieldIndexOf(&field)) {
-    case 3:
+    if (index == 3)
         cw03Exit();
-        break;
-    case 4:
+    else if (index == 4)
         cw04Exit();
-        break;
-    default:
-        if (index >= FirstCommaField)
-            cw06Exit(&field);
-        break;
-    }
+    else if (index >= FirstCommaField)
+        cw06Exit(ui.fields[index]);
+}
+
+void TLarkpostFrm::cw03Exit()
+{
+    applyLeaveRules(3);
+}
+
+void TLarkpostFrm::cw04Exit()
+{
+    applyLeaveRules(4);
+}
+
+void TLarkpostFrm::cw06Exit(QComboBox* sender)
+{
+    if (const int index = ui.fieldIndexOf(sender); index >= FirstCommaField)
+        applyLeaveRules(index);
+}
+
+// The same rule as larkpost-render's: the price, the total and the free
+// fields' amounts, each only where its title or comma flag asks for it.
+void TLarkpostFrm::applyLeaveRules(int index)
+{
+    const std::vector<FieldChange> changes =
+        changesOnLeave(index, readFieldTexts(ui), readFieldTitles(ui), readCommaFlags(ui), QLocale());
+    for (const FieldChange& change : changes)
+        setFieldText(change.index, change.text);
 }
 
 void TLarkpostFrm::selectPageQuietly(QWidget* page)
@@ -189,7 +209,7 @@ void TLarkpostFrm::PageControl1Change()
     // it moves the focus out of a field there: that field's leave handling
     // has run, and the reply uses the amounts as reformatted.
     const RenderingGuard guard(*this);
-    const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), readFieldTexts(*this), MathsParser1,
+    const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), readFieldTexts(ui), MathsParser1,
                                             QLocale(), ReplyDates{clock_(), dateSettings_});
     ui.RichEdit2->setPlainText(result.reply);
     if (result.focusResultView)
@@ -202,30 +222,7 @@ void TLarkpostFrm::PageControl1Change()
 
 void TLarkpostFrm::setFieldText(int index, const QString& text)
 {
-    if (QComboBox* field = findField(*this, index))
-        field->setEditText(text);
-}
-
-void TLarkpostFrm::cw03Exit()
-{
-    if (const auto price = priceOnLeave(readFieldTexts(*this), readFieldTitles(*this), QLocale()))
-        setFieldText(3, *price);
-}
-
-void TLarkpostFrm::cw04Exit()
-{
-    if (const auto update = totalOnLeave(readFieldTexts(*this), readFieldTitles(*this), QLocale())) {
-        setFieldText(5, update->total);
-        setFieldText(4, update->shippingFee);
-    }
-}
-
-void TLarkpostFrm::cw06Exit(QComboBox* sender)
-{
-    if (!sender)
-        return;
-    if (const auto text = freeFieldOnLeave(sender->currentText(), commaFlag(*sender), QLocale()))
-        sender->setEditText(*text);
+    ui.fields[index]->setEditText(text);
 }
 
 // The template editor's commands are in LarkpostEditorHandlers.cpp; the

@@ -74,7 +74,7 @@ public slots:
     // Page selection by the user: the result page is rendered.
     void PageControl1Change();
 
-    // Leaving a field.
+    // Leaving a field: each applies the amount rules larkpost-render applies.
     void cw03Exit();
     void cw04Exit();
     void cw06Exit(QComboBox* sender);
@@ -110,7 +110,10 @@ private:
 
     void connectHandlers();
     void watchFields();
-    void fieldLeft(QComboBox& field);
+    // Leaving field `index` (1..10): its leave handler, where it has one.
+    void fieldLeft(int index);
+    // Writes what the amount rules change when field `index` is left.
+    void applyLeaveRules(int index);
     void onPageChanged(int index);
     void setFieldText(int index, const QString& text);
     void connectTemplateEditor();

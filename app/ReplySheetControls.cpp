@@ -8,60 +8,30 @@ namespace {
 
 const char* const TagProperty = "Tag";
 
-template <typename Control>
-Control* findNamed(const QWidget& window, const QString& name)
-{
-    return window.findChild<Control*>(name);
-}
-
-QString labelName(int number)
-{
-    return QStringLiteral("Label%1").arg(number);
-}
-
 } // namespace
 
-QComboBox* findField(const QWidget& window, int index)
-{
-    return findNamed<QComboBox>(window, fieldName(index));
-}
-
-QLabel* findTitleLabel(const QWidget& window, int index)
-{
-    return findNamed<QLabel>(window, labelName(index));
-}
-
-QLabel* findCaptionLabel(const QWidget& window, int index)
-{
-    return findNamed<QLabel>(window, labelName(index + FieldCount));
-}
-
-int fieldIndexOf(const QWidget* widget)
-{
-    if (!qobject_cast<const QComboBox*>(widget))
-        return 0;
-    for (int index = 1; index <= FieldCount; ++index)
-        if (widget->objectName() == fieldName(index))
-            return index;
-    return 0;
-}
-
-FieldTexts readFieldTexts(const QWidget& window)
+FieldTexts readFieldTexts(const LarkpostControls& sheet)
 {
     FieldTexts texts;
     for (int index = 1; index <= FieldCount; ++index)
-        if (const QComboBox* field = findField(window, index))
-            texts[static_cast<std::size_t>(index - 1)] = field->currentText();
+        texts[index] = sheet.fields[index]->currentText();
     return texts;
 }
 
-FieldTitles readFieldTitles(const QWidget& window)
+FieldTitles readFieldTitles(const LarkpostControls& sheet)
 {
     FieldTitles titles;
     for (int index = 1; index <= FieldCount; ++index)
-        if (const QLabel* label = findTitleLabel(window, index))
-            titles[static_cast<std::size_t>(index - 1)] = label->text();
+        titles[index] = sheet.titleLabels[index]->text();
     return titles;
+}
+
+CommaFlags readCommaFlags(const LarkpostControls& sheet)
+{
+    CommaFlags flags;
+    for (int index = 1; index <= FieldCount; ++index)
+        flags[index] = commaFlag(*sheet.fields[index]);
+    return flags;
 }
 
 QStringList savedStrings(const QComboBox& field)
@@ -107,15 +77,6 @@ int commaFlag(const QComboBox& field)
 void setCommaFlag(QComboBox& field, int flag)
 {
     field.setProperty(TagProperty, flag);
-}
-
-CommaFlags readCommaFlags(const QWidget& window)
-{
-    CommaFlags flags{};
-    for (int index = 1; index <= FieldCount; ++index)
-        if (const QComboBox* field = findField(window, index))
-            flags[static_cast<std::size_t>(index - 1)] = commaFlag(*field);
-    return flags;
 }
 
 } // namespace larkpost

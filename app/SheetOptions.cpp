@@ -7,70 +7,53 @@
 #include <QLabel>
 
 namespace larkpost {
-namespace {
 
-std::size_t slot(int index)
-{
-    return static_cast<std::size_t>(index - 1);
-}
-
-} // namespace
-
-FieldOptions readFieldOptions(const QWidget& window)
+FieldOptions readFieldOptions(const LarkpostControls& sheet)
 {
     FieldOptions options;
-    options.titles = readFieldTitles(window);
-    options.commaFlags = readCommaFlags(window);
+    options.titles = readFieldTitles(sheet);
+    options.commaFlags = readCommaFlags(sheet);
     for (int index = 1; index <= FieldCount; ++index)
-        if (const QComboBox* field = findField(window, index))
-            options.savedStrings[slot(index)] = savedStrings(*field);
+        options.savedStrings[index] = savedStrings(*sheet.fields[index]);
     return options;
 }
 
-void applyFieldOptions(QWidget& window, const FieldOptions& options)
+void applyFieldOptions(const LarkpostControls& sheet, const FieldOptions& options)
 {
-    setFieldTitles(window, options.titles);
+    setFieldTitles(sheet, options.titles);
     for (int index = 1; index <= FieldCount; ++index)
-        if (QComboBox* field = findField(window, index))
-            replaceSavedStrings(*field, options.savedStrings[slot(index)]);
-    setCommaFlags(window, options.commaFlags);
+        replaceSavedStrings(*sheet.fields[index], options.savedStrings[index]);
+    setCommaFlags(sheet, options.commaFlags);
 }
 
-void setFieldTitles(QWidget& window, const FieldTitles& titles)
-{
-    for (int index = 1; index <= FieldCount; ++index)
-        if (QLabel* label = findTitleLabel(window, index)) {
-            label->setText(titles[slot(index)]);
-            label->adjustSize();   // the label has no layout to fit it to a new title
-        }
-}
-
-void appendSavedStrings(QWidget& window, const SavedStrings& strings)
+void setFieldTitles(const LarkpostControls& sheet, const FieldTitles& titles)
 {
     for (int index = 1; index <= FieldCount; ++index) {
-        QComboBox* field = findField(window, index);
-        if (!field)
-            continue;
-        for (const QString& text : strings[slot(index)])
-            appendSavedString(*field, text);
+        QLabel* label = sheet.titleLabels[index];
+        label->setText(titles[index]);
+        label->adjustSize();   // the label has no layout to fit it to a new title
     }
 }
 
-void setCommaFlags(QWidget& window, const CommaFlags& flags)
+void appendSavedStrings(const LarkpostControls& sheet, const SavedStrings& strings)
 {
-    for (int index = FirstCommaField; index <= FieldCount; ++index)
-        if (QComboBox* field = findField(window, index))
-            setCommaFlag(*field, flags[slot(index)]);
+    for (int index = 1; index <= FieldCount; ++index)
+        for (const QString& text : strings[index])
+            appendSavedString(*sheet.fields[index], text);
 }
 
-void colourCaptionLabels(QWidget& window, const HighlightColours& colours)
+void setCommaFlags(const LarkpostControls& sheet, const CommaFlags& flags)
+{
+    for (int index = FirstCommaField; index <= FieldCount; ++index)
+        setCommaFlag(*sheet.fields[index], flags[index]);
+}
+
+void colourCaptionLabels(const LarkpostControls& sheet, const HighlightColours& colours)
 {
     for (int index = 1; index <= FieldCount; ++index) {
-        QLabel* caption = findCaptionLabel(window, index);
-        if (!caption)
-            continue;
+        QLabel* caption = sheet.captionLabels[index];
         QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText, toQColor(colours[slot(index)], palette));
+        palette.setColor(QPalette::WindowText, toQColor(colours[index], palette));
         caption->setPalette(palette);
     }
 }

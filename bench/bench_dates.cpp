@@ -29,10 +29,10 @@ double renderMilliseconds(const QString& templateText, const larkpost::ReplyDate
 {
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
     larkpost::FieldTexts values;
-    values[0] = QStringLiteral("山田太郎");
-    values[2] = QStringLiteral("1,500");
-    values[3] = QStringLiteral("800");
-    values[5] = QStringLiteral("12月19日(土)");
+    values[1] = QStringLiteral("山田太郎");
+    values[3] = QStringLiteral("1,500");
+    values[4] = QStringLiteral("800");
+    values[6] = QStringLiteral("12月19日(土)");
     TMathsParser parser(larkpost::evaluatorDecimalSeparator(locale));
     larkpost::configureReplyEvaluator(parser);
 

@@ -53,11 +53,11 @@ QString generateTemplate(qsizetype utf8Bytes)
 larkpost::FieldTexts sampleFields()
 {
     larkpost::FieldTexts values;
-    values[0] = QStringLiteral("山田太郎");
-    values[1] = QStringLiteral("青い壺（中古）");
-    values[2] = QStringLiteral("1,500");
-    values[3] = QStringLiteral("800");
-    values[4] = QStringLiteral("2,300");
+    values[1] = QStringLiteral("山田太郎");
+    values[2] = QStringLiteral("青い壺（中古）");
+    values[3] = QStringLiteral("1,500");
+    values[4] = QStringLiteral("800");
+    values[5] = QStringLiteral("2,300");
     return values;
 }
 
@@ -99,12 +99,12 @@ void runWorstCases()
 {
     constexpr int kCount = 100'000;
     larkpost::FieldTexts plain;
-    plain[0] = QStringLiteral("x");
+    plain[1] = QStringLiteral("x");
     larkpost::FieldTexts manyPlaceholders;
-    manyPlaceholders[0] = QStringLiteral("$cw02$").repeated(kCount);
-    manyPlaceholders[1] = QStringLiteral("y");
+    manyPlaceholders[1] = QStringLiteral("$cw02$").repeated(kCount);
+    manyPlaceholders[2] = QStringLiteral("y");
     larkpost::FieldTexts megabyte;
-    megabyte[0] = QString(512 * 1024, u'あ');   // 1 MB as UTF-16
+    megabyte[1] = QString(512 * 1024, u'あ');   // 1 MB as UTF-16
 
     std::printf("render 100,000 \"[\" without \"]\": %.1f ms (CPU)\n",
                 renderOnce(QString(kCount, u'[') + QStringLiteral("$cw01$"), plain));

@@ -21,7 +21,7 @@ FieldMapping batchMapping(const QStringList& headers, const RenderRequest& reque
 {
     FieldMapping mapping = mappingByTitles(headers, request.titles);
     for (const auto& [field, header] : request.batch->maps)
-        mapping.headers[static_cast<std::size_t>(field - 1)] = header;
+        mapping.headers[field] = header;
     if (!request.batch->idHeader.isEmpty())
         mapping.idHeader = request.batch->idHeader;
     return mapping;

@@ -88,9 +88,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
                 QStringLiteral("--today '%1' is not a date that exists, written YYYY-MM-DD.").arg(parser.value(today)));
     }
     for (int index = 1; index <= FieldCount; ++index) {
-        const QCommandLineOption& option = fieldOptions[static_cast<std::size_t>(index - 1)];
-        if (parser.isSet(option))
-            request.values[static_cast<std::size_t>(index - 1)] = parser.value(option);
+        if (parser.isSet(fieldName(index)))
+            request.values[index] = parser.value(fieldName(index));
     }
     if (parser.isSet(csv)) {
         BatchOptions batch{parser.value(csv), {}, parser.value(id), parser.value(outDir)};

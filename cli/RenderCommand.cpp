@@ -82,8 +82,7 @@ Result<void> readSheetSettings(RenderRequest& request)
     request.dateSettings = dates.settings;
     request.titles = loaded.values.fieldOptions.titles;
     for (int index = FirstCommaField; index <= FieldCount; ++index)
-        request.commaFlags[static_cast<std::size_t>(index - 1)] =
-            loaded.values.fieldOptions.commaFlags[static_cast<std::size_t>(index - 1)];
+        request.commaFlags[index] = loaded.values.fieldOptions.commaFlags[index];
     return {};
 }
 

@@ -16,10 +16,10 @@ namespace larkpost {
 // The colours the main window keeps for the template view.
 struct TemplateColours {
     TColor defaultText = DefaultTextColour;
-    std::array<TColor, FieldCount> fields{};   // index 0 is field 1
+    HighlightColours fields;
 
     static TemplateColours defaults();
-    TColor field(int index) const { return fields[static_cast<std::size_t>(index - 1)]; }
+    TColor field(int index) const { return fields[index]; }
 };
 
 // Where the placeholder stands in the text. The Latin letters a-z and A-Z match

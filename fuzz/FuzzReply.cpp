@@ -36,6 +36,19 @@ QString templateLines(const QString& templateText)
     return templateText + u'\n';
 }
 
+// "$cw01$".."$cw10$", made once: the plain rendering asks for them many
+// times in every run.
+const QString& placeholderOf(int index)
+{
+    static const SheetArray<QString> placeholders = [] {
+        SheetArray<QString> made;
+        for (int field = 1; field <= FieldCount; ++field)
+            made[field] = placeholder(field);
+        return made;
+    }();
+    return placeholders[index];
+}
+
 // Every occurrence replaced, searching on behind the inserted text.
 bool replaceAll(QString& text, const QString& what, const QString& by)
 {
@@ -53,20 +66,19 @@ std::optional<QString> compute(QString span, const FieldTexts& values, TMathsPar
                                const QLocale& locale)
 {
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = values[std::size_t(index - 1)];
+        const QString& value = values[index];
         if (!value.isEmpty())
-            replaceAll(span, placeholder(index), value);
+            replaceAll(span, placeholderOf(index), value);
     }
     span.remove(u',');
-    try {
-        parser.SetExpression(span.toStdString());
-        const double value = parser.Value();
-        if (!(std::fabs(value) < 9223372036854775808.0))
-            return std::nullopt;
-        return FormatAmount(static_cast<std::int64_t>(value), locale);
-    } catch (const std::exception&) {
+    // Asked without exceptions: most spans of a fuzzed template fail, and a
+    // throw under the sanitizers costs more than the rest of a run.
+    if (!parser.TrySetExpression(span.toStdString()))
         return std::nullopt;
-    }
+    const std::optional<double> value = parser.TryValue();
+    if (!value || !(std::fabs(*value) < 9223372036854775808.0))
+        return std::nullopt;
+    return FormatAmount(static_cast<std::int64_t>(*value), locale);
 }
 
 // The date placeholders, left to right, as a regular expression finds them.
@@ -126,10 +138,10 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
     }
 
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = values[std::size_t(index - 1)];
-        if (value.isEmpty() || value == placeholder(index))
+        const QString& value = values[index];
+        if (value.isEmpty() || value == placeholderOf(index))
             continue;
-        if (replaceAll(reply, placeholder(index), value))
+        if (replaceAll(reply, placeholderOf(index), value))
             result.focusResultView = true;
         result.selectionStart = 0;
         result.selectionLength = 0;
@@ -159,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
     const QString templateText = QString::fromUtf8(parts.value(0));
     FieldTexts values;
-    for (qsizetype i = 1; i < parts.size() && i <= FieldCount; ++i)
-        values[std::size_t(i - 1)] = QString::fromUtf8(parts[i]);
+    for (int index = 1; index < parts.size() && index <= FieldCount; ++index)
+        values[index] = QString::fromUtf8(parts[index]);
 
     static const QLocale locale(QLocale::Japanese, QLocale::Japan);
     static const ReplyDates dates{QDate(2026, 12, 16), {}};

@@ -28,7 +28,7 @@ QString defaultIdHeader()
 FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titles)
 {
     FieldMapping mapping;
-    for (std::size_t field = 0; field < titles.size(); ++field)
+    for (int field = 1; field <= FieldCount; ++field)
         if (headers.contains(titles[field]))
             mapping.headers[field] = titles[field];
     if (headers.contains(defaultIdHeader()))
@@ -49,7 +49,7 @@ QString missingHeader(const FieldMapping& mapping, const QStringList& headers)
 ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers)
 {
     ColumnPlan plan;
-    for (std::size_t field = 0; field < mapping.headers.size(); ++field)
+    for (int field = 1; field <= FieldCount; ++field)
         plan.columns[field] = mapping.headers[field].isEmpty() ? -1 : headers.indexOf(mapping.headers[field]);
     plan.idColumn = mapping.idHeader.isEmpty() ? -1 : headers.indexOf(mapping.idHeader);
     return plan;
@@ -58,7 +58,7 @@ ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers)
 FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values)
 {
     FieldTexts texts;
-    for (std::size_t field = 0; field < texts.size(); ++field) {
+    for (int field = 1; field <= FieldCount; ++field) {
         const qsizetype column = plan.columns[field];
         if (column >= 0 && column < values.size())
             texts[field] = values[column];

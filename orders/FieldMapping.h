@@ -7,12 +7,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace larkpost::orders {
 
 struct FieldMapping {
-    std::array<QString, FieldCount> headers;   // index 0 is field 1; empty: no column
+    SheetArray<QString> headers;   // empty: no column
     int noteField = 0;    // a free field (6..10) filled with the order's own note; 0: none
     QString idHeader;     // empty: the whole row identifies the order
 
@@ -31,8 +30,8 @@ QString missingHeader(const FieldMapping& mapping, const QStringList& headers);
 
 // The mapping as column positions, for reading rows quickly.
 struct ColumnPlan {
-    std::array<qsizetype, FieldCount> columns{};   // -1: no column
-    qsizetype idColumn = -1;                       // -1: the whole row
+    SheetArray<qsizetype> columns;   // -1: no column
+    qsizetype idColumn = -1;         // -1: the whole row
 };
 ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers);
 

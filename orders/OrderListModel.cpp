@@ -55,8 +55,8 @@ QString OrderListModel::amountText(const QModelIndex& index) const
     // Columns Bidder to Total hold fields 1 to 5.
     FieldTexts texts;
     for (int column = Bidder; column <= Total; ++column)
-        texts[static_cast<std::size_t>(column)] = QSqlQueryModel::data(index.siblingAtColumn(column)).toString();
-    return amountRules_(texts)[static_cast<std::size_t>(index.column())];
+        texts[column + 1] = QSqlQueryModel::data(index.siblingAtColumn(column)).toString();
+    return amountRules_(texts)[index.column() + 1];
 }
 
 QVariant OrderListModel::data(const QModelIndex& index, int role) const

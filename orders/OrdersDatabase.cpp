@@ -346,7 +346,7 @@ std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& hea
     while (fields.next()) {
         const int field = fields.value(0).toInt();
         if (field >= 1 && field <= FieldCount)
-            mapping.headers[static_cast<std::size_t>(field - 1)] = fields.value(1).toString();
+            mapping.headers[field] = fields.value(1).toString();
     }
     return mapping;
 }
@@ -381,7 +381,7 @@ Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const Fie
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO field_mappings (header_set_id, field, header) VALUES (?, ?, ?)"));
     for (int field = 1; field <= FieldCount; ++field) {
-        const QString& header = mapping.headers[static_cast<std::size_t>(field - 1)];
+        const QString& header = mapping.headers[field];
         if (header.isEmpty())
             continue;
         insert.addBindValue(setId);
@@ -409,15 +409,15 @@ std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
         return std::nullopt;
     StoredOrder order;
     order.id = id;
-    for (int field = 0; field < FieldCount; ++field)
-        order.fields[static_cast<std::size_t>(field)] = query.value(field).toString();
+    for (int field = 1; field <= FieldCount; ++field)
+        order.fields[field] = query.value(field - 1).toString();
     order.identifier = query.value(FieldCount).toString();
     order.note = query.value(FieldCount + 1).toString();
     if (!query.value(FieldCount + 2).isNull())
         order.stageId = query.value(FieldCount + 2).toLongLong();
     const int noteField = query.value(FieldCount + 3).toInt();
     if (noteField >= FirstCommaField && noteField <= FieldCount)
-        order.fields[static_cast<std::size_t>(noteField - 1)] = order.note;
+        order.fields[noteField] = order.note;
     return order;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <csv.h>
 #include <memory>
 
@@ -18,6 +19,14 @@ constexpr int RowNotBegun = 0;
 
 enum class Encoding { Utf8, Cp932 };
 
+// The next piece to read: a chunk, or what is left of a file shorter than
+// that, so that a small file is not read into a buffer of a whole chunk.
+QByteArray readPiece(QIODevice& device)
+{
+    const qint64 left = device.isSequential() ? ChunkBytes : device.size() - device.pos();
+    return device.read(std::clamp<qint64>(left, 1, ChunkBytes));
+}
+
 // UTF-8 when the file starts with a byte order mark, or when all of it is
 // valid UTF-8; code page 932 otherwise. Settled by reading the file once.
 Result<Encoding> settleEncoding(QIODevice& device, bool byteOrderMark)
@@ -26,7 +35,7 @@ Result<Encoding> settleEncoding(QIODevice& device, bool byteOrderMark)
         return Encoding::Utf8;
     QByteArray carry;
     while (!device.atEnd()) {
-        const QByteArray read = device.read(ChunkBytes);
+        const QByteArray read = readPiece(device);
         if (read.isEmpty())
             return Failure{device.errorString()};
         QByteArray piece = carry + read;
@@ -176,7 +185,7 @@ public:
         qsizetype line = 1;
 
         while (!stop_ && !device.atEnd()) {
-            const QByteArray piece = device.read(ChunkBytes);
+            const QByteArray piece = readPiece(device);
             if (piece.isEmpty()) {
                 fail(device.errorString(), 0);
                 break;

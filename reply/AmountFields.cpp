@@ -3,14 +3,6 @@
 #include "Amount.h"
 
 namespace larkpost {
-namespace {
-
-const QString& at(const std::array<QString, FieldCount>& fields, int index)
-{
-    return fields[static_cast<std::size_t>(index - 1)];
-}
-
-} // namespace
 
 std::optional<QString> reformatAmount(const QString& text, const QLocale& locale)
 {
@@ -23,20 +15,20 @@ std::optional<QString> reformatAmount(const QString& text, const QLocale& locale
 std::optional<QString> priceOnLeave(const FieldTexts& texts, const FieldTitles& titles,
                                     const QLocale& locale)
 {
-    if (at(titles, 3) != priceTitle())
+    if (titles[3] != priceTitle())
         return std::nullopt;
-    return reformatAmount(at(texts, 3), locale);
+    return reformatAmount(texts[3], locale);
 }
 
 std::optional<TotalUpdate> totalOnLeave(const FieldTexts& texts, const FieldTitles& titles,
                                         const QLocale& locale)
 {
-    if (at(titles, 4) != shippingTitle() || at(titles, 5) != totalTitle())
+    if (titles[4] != shippingTitle() || titles[5] != totalTitle())
         return std::nullopt;
-    const std::optional<Currency> price = TextToCurrency(at(texts, 3), locale);
+    const std::optional<Currency> price = TextToCurrency(texts[3], locale);
     if (!price)
         return std::nullopt;
-    const std::optional<Currency> fee = TextToCurrency(at(texts, 4), locale);
+    const std::optional<Currency> fee = TextToCurrency(texts[4], locale);
     if (!fee)
         return std::nullopt;
     const std::optional<Currency> total = addExactly(*price, *fee);
@@ -63,8 +55,7 @@ std::vector<FieldChange> changesOnLeave(int index, const FieldTexts& texts,
         if (auto update = totalOnLeave(texts, titles, locale))
             return {{5, update->total}, {4, update->shippingFee}};
     } else if (index >= FirstCommaField && index <= FieldCount) {
-        const int flag = commaFlags[static_cast<std::size_t>(index - 1)];
-        if (auto text = freeFieldOnLeave(at(texts, index), flag, locale))
+        if (auto text = freeFieldOnLeave(texts[index], commaFlags[index], locale))
             return {{index, *text}};
     }
     return {};
@@ -75,7 +66,7 @@ FieldTexts textsAfterLeavingEveryField(FieldTexts texts, const FieldTitles& titl
 {
     for (int index = 1; index <= FieldCount; ++index) {
         for (const FieldChange& change : changesOnLeave(index, texts, titles, commaFlags, locale))
-            texts[static_cast<std::size_t>(change.index - 1)] = change.text;
+            texts[change.index] = change.text;
     }
     return texts;
 }

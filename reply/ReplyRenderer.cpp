@@ -16,11 +16,6 @@
 namespace larkpost {
 namespace {
 
-const QString& valueOf(const FieldTexts& values, int index)
-{
-    return values[static_cast<std::size_t>(index - 1)];
-}
-
 // The placeholders of the non-empty fields put into a span's text, fields 1 to
 // 10 in order, as one reusable pipeline: the bracket pass builds it once.
 class SubstituteFields {
@@ -29,8 +24,8 @@ public:
         : pipeline_([this](QStringView piece) { text_.append(piece); })
     {
         for (int index = 1; index <= FieldCount; ++index) {
-            if (!valueOf(values, index).isEmpty()) {
-                pipeline_.addStage(placeholder(index), valueOf(values, index));
+            if (!values[index].isEmpty()) {
+                pipeline_.addStage(placeholder(index), values[index]);
                 used_[static_cast<std::size_t>(index)] = true;
             }
         }
@@ -282,7 +277,7 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
     PlaceholderPipeline placeholders(
         dateStage ? PlaceholderPipeline::Sink([&dateStage](QStringView piece) { dateStage->feed(piece); }) : sink);
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = valueOf(values, index);
+        const QString& value = values[index];
         const QString placeholderText = placeholder(index);
         if (!value.isEmpty() && value != placeholderText)
             placeholders.addStage(placeholderText, value);

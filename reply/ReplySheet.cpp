@@ -8,7 +8,7 @@ struct FieldDefaults {
     TColor colour;
 };
 
-constexpr std::array<FieldDefaults, FieldCount> kFields{{
+constexpr SheetArray<FieldDefaults> kFields{{{
     {u"落札者名", 0x000004FF},   // red
     {u"商品名", 0x00FF0004},     // blue
     {u"落札価格", 0x0000ABFF},   // orange
@@ -19,13 +19,7 @@ constexpr std::array<FieldDefaults, FieldCount> kFields{{
     {u"置換文字", 0x00970EC7},   // purple
     {u"置換文字", 0x0000873D},   // dark green
     {u"置換文字", 0x00930036},   // indigo
-}};
-
-const FieldDefaults& defaultsOf(int index)
-{
-    Q_ASSERT(index >= 1 && index <= FieldCount);
-    return kFields[static_cast<std::size_t>(index - 1)];
-}
+}}};
 
 } // namespace
 
@@ -62,19 +56,19 @@ QString captionLabelText(int index)
 
 QString defaultTitle(int index)
 {
-    return QString::fromUtf16(defaultsOf(index).title);
+    return QString::fromUtf16(kFields[index].title);
 }
 
 TColor defaultHighlightColour(int index)
 {
-    return defaultsOf(index).colour;
+    return kFields[index].colour;
 }
 
 HighlightColours defaultHighlightColours()
 {
     HighlightColours colours{};
     for (int index = 1; index <= FieldCount; ++index)
-        colours[static_cast<std::size_t>(index - 1)] = defaultHighlightColour(index);
+        colours[index] = defaultHighlightColour(index);
     return colours;
 }
 
@@ -82,7 +76,7 @@ FieldTitles defaultTitles()
 {
     FieldTitles titles;
     for (int index = 1; index <= FieldCount; ++index)
-        titles[static_cast<std::size_t>(index - 1)] = defaultTitle(index);
+        titles[index] = defaultTitle(index);
     return titles;
 }
 

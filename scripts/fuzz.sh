@@ -42,6 +42,20 @@ artifacts="${LARKPOST_FUZZ_ARTIFACTS:-$PWD/$build_dir/fuzz-artifacts}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# The longest input a target is given: enough for every rule its input
+# reaches, and short enough that a run of an hour passes 10 million
+# executions. Without one, libFuzzer grows its inputs to 4096 bytes.
+max_len_of() {
+    case "$1" in
+        evaluator) echo 512 ;;     # 89 operations take some 180 characters
+        reply) echo 1024 ;;        # a template and ten values
+        amount) echo 128 ;;        # a typed amount and eight raw bytes
+        text_decode) echo 1024 ;;
+        sales_list) echo 1024 ;;   # a header and a few rows
+        *) echo 0 ;;               # libFuzzer's own choice
+    esac
+}
+
 failed=()
 for target in "${targets[@]}"; do
     corpus="$work/$target/corpus"
@@ -50,7 +64,7 @@ for target in "${targets[@]}"; do
     cp fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
     echo "== fuzz_$target: $seconds s"
     if ! "$build_dir/fuzz/fuzz_$target" "$corpus" \
-            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$target")" \
             -artifact_prefix="$found/" -print_final_stats=1 \
             >"$work/$target/log" 2>&1; then
         failed+=("$target")

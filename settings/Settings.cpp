@@ -18,11 +18,6 @@ const QString CommaSection = QStringLiteral("Currency");
 const QString CountKey = QStringLiteral("Count");
 const QString LastOpenKey = QStringLiteral("LastOpen");
 
-std::size_t slot(int index)
-{
-    return std::size_t(index - 1);
-}
-
 // Colour key k of the reading order: 0 is "Def", 1..10 the fields.
 QString colourKey(int k)
 {
@@ -32,7 +27,7 @@ QString colourKey(int k)
 template <typename Values>   // SettingsValues, const or not
 auto& colourOf(Values& values, int k)
 {
-    return k == 0 ? values.defaultTextColour : values.highlightColours[slot(k)];
+    return k == 0 ? values.defaultTextColour : values.highlightColours[k];
 }
 
 QString titleKey(int index)
@@ -109,16 +104,15 @@ SettingsLoadResult readSettings(const ProfileFile& file, const QString& programF
     }
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.fieldOptions.titles[slot(index)] =
-            file.readString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
+        values.fieldOptions.titles[index] = file.readString(TitleSection, titleKey(index), values.fieldOptions.titles[index]);
 
     values.lastOpen = file.readString(DirSection, LastOpenKey, programFilePath);
 
     for (int index = 1; index <= FieldCount; ++index)
-        values.fieldOptions.savedStrings[slot(index)] = readSavedStrings(file, fieldName(index));
+        values.fieldOptions.savedStrings[index] = readSavedStrings(file, fieldName(index));
 
     for (int index = FirstCommaField; index <= FieldCount; ++index)
-        values.fieldOptions.commaFlags[slot(index)] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
+        values.fieldOptions.commaFlags[index] = file.readInteger(CommaSection, commaKey(index), DefaultCommaFlag);
 
     return result;
 }
@@ -144,16 +138,16 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
         return;
 
     for (int index = 1; index <= FieldCount; ++index)
-        file.writeString(TitleSection, titleKey(index), values.fieldOptions.titles[slot(index)]);
+        file.writeString(TitleSection, titleKey(index), values.fieldOptions.titles[index]);
 
     file.writeString(DirSection, LastOpenKey, values.lastOpen);
 
     for (int index = 1; index <= FieldCount; ++index) {
         const QString section = fieldName(index);
-        const QStringList& strings = values.fieldOptions.savedStrings[slot(index)];
+        const QStringList& strings = values.fieldOptions.savedStrings[index];
         file.writeInteger(section, CountKey, int(strings.size()));
         if (index >= FirstCommaField)
-            file.writeInteger(CommaSection, commaKey(index), values.fieldOptions.commaFlags[slot(index)]);
+            file.writeInteger(CommaSection, commaKey(index), values.fieldOptions.commaFlags[index]);
         for (qsizetype k = 0; k < strings.size(); ++k)
             file.writeString(section, QString::number(k), strings[k]);
     }

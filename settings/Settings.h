@@ -28,7 +28,7 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-using SavedStrings = std::array<QStringList, FieldCount>;   // index 0 is field 1
+using SavedStrings = SheetArray<QStringList>;
 
 // What the field options dialog edits of the reply sheet.
 struct FieldOptions {

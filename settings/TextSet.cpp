@@ -90,14 +90,13 @@ QWidget* TTextSetFrm::createPage(int index)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet%1").arg(index));
-    const std::size_t slot = static_cast<std::size_t>(index - 1);
 
     addLabel(page, 2 * index - 1, QStringLiteral("タイトル編集"), {16, 8});
     auto* title = new QLineEdit(page);
     title->setObjectName(QStringLiteral("Edit%1").arg(index));
     title->setGeometry(16, 24, 150, 20);
     new ByteLengthLimit(title, TitleByteLimit);
-    titles_[slot] = title;
+    titles_[index] = title;
 
     addLabel(page, 2 * index, QStringLiteral("保存文字"), {16, 56});
     auto* memo = new QPlainTextEdit(page);
@@ -108,7 +107,7 @@ QWidget* TTextSetFrm::createPage(int index)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setTabChangesFocus(true);
-    memos_[slot] = memo;
+    memos_[index] = memo;
 
     if (index >= FirstCommaField) {
         auto* check = new QCheckBox(QStringLiteral("数値ならカンマを付ける"), page);
@@ -117,7 +116,7 @@ QWidget* TTextSetFrm::createPage(int index)
         check->adjustSize();
         check->resize(check->width(), std::max(17, check->height()));
         check->setChecked(true);
-        checks_[slot] = check;
+        checks_[index] = check;
     }
 
     if (const QString note = titleNote(index); !note.isEmpty())
@@ -132,11 +131,11 @@ void TTextSetFrm::FormCreate()
 
 void TTextSetFrm::setOptions(const FieldOptions& options)
 {
-    for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        titles_[i]->setText(options.titles[i]);
-        memos_[i]->setPlainText(textOfLines(options.savedStrings[i]));
-        if (checks_[i])
-            checks_[i]->setChecked(options.commaFlags[i] % 2 != 0);
+    for (int index = 1; index <= FieldCount; ++index) {
+        titles_[index]->setText(options.titles[index]);
+        memos_[index]->setPlainText(textOfLines(options.savedStrings[index]));
+        if (checks_[index])
+            checks_[index]->setChecked(options.commaFlags[index] % 2 != 0);
     }
     shownFlags_ = options.commaFlags;
 }
@@ -145,11 +144,11 @@ FieldOptions TTextSetFrm::options() const
 {
     FieldOptions options;
     options.commaFlags = shownFlags_;
-    for (std::size_t i = 0; i < std::size_t(FieldCount); ++i) {
-        options.titles[i] = titles_[i]->text();
-        options.savedStrings[i] = linesOf(memos_[i]->toPlainText());
-        if (checks_[i])
-            options.commaFlags[i] = checks_[i]->isChecked() ? 1 : 0;
+    for (int index = 1; index <= FieldCount; ++index) {
+        options.titles[index] = titles_[index]->text();
+        options.savedStrings[index] = linesOf(memos_[index]->toPlainText());
+        if (checks_[index])
+            options.commaFlags[index] = checks_[index]->isChecked() ? 1 : 0;
     }
     return options;
 }

@@ -39,9 +39,9 @@ private:
     QTabWidget* PageControl1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    std::array<QLineEdit*, FieldCount> titles_{};
-    std::array<QPlainTextEdit*, FieldCount> memos_{};
-    std::array<QCheckBox*, FieldCount> checks_{}; // null for fields 1 to 5
+    SheetArray<QLineEdit*> titles_;
+    SheetArray<QPlainTextEdit*> memos_;
+    SheetArray<QCheckBox*> checks_; // null for fields 1 to 5
     CommaFlags shownFlags_{};
 };
 

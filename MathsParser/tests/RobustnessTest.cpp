@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,12 +94,64 @@ TEST(Robustness, HandlesTextsOf100KB)
     }
 }
 
+// Encoded texts worked out by hand: the operations each one gives, or the
+// failure. Operands and results must be slots that hold a value of this
+// expression: 0 to 9, the constants from 10 up to the result base, the results
+// so far from the result base + 1, and never a slot past 99.
+TEST(Robustness, BracketReductionGivesTheOperationsWorkedOutByHand)
+{
+    using enum Step;
+    const struct {
+        const char* text;
+        int resultBase;
+        Outcome expected;
+        std::vector<Operation> operations;
+        int resultSlot;
+    } cases[] = {
+        {"(10*(11+12))", 13, Outcome::Value, {{Add, 11, 12, 14}, {Multiply, 10, 14, 15}}, 15},
+        {"(@@#(08))", 10, Outcome::Value, {{Sqrt, 8, 0, 11}}, 11},
+        {"((10)+11)", 12, Outcome::Value, {{Add, 10, 11, 13}}, 13},
+        {"(10*-11)", 12, Outcome::Value, {{MultiplyNegated, 10, 11, 13}}, 13},
+        {"(10--11)", 12, Outcome::Value, {{Add, 10, 11, 13}}, 13},
+        {"(10^-11/01)", 12, Outcome::Value, {{PowerNegated, 10, 11, 13}, {Divide, 13, 1, 14}}, 14},
+        {"(00+09)", 10, Outcome::Value, {{Add, 0, 9, 11}}, 11},             // always 0
+        {"((10+11)*13)", 12, Outcome::Value, {{Add, 10, 11, 13}, {Multiply, 13, 13, 14}}, 14},
+        {"(11)", 12, Outcome::Value, {}, 11},                                // a constant alone
+        {"(01+02)", 98, Outcome::Value, {{Add, 1, 2, 99}}, 99},              // the last slot
+        {"(10+12)", 12, Outcome::SyntaxError, {}, 0},     // the result base holds nothing
+        {"(10+13)", 12, Outcome::SyntaxError, {}, 0},     // a result not computed yet
+        {"(12)", 12, Outcome::SyntaxError, {}, 0},
+        {"(13)", 12, Outcome::SyntaxError, {}, 0},
+        {"(01+02+03)", 98, Outcome::SyntaxError, {}, 0},  // the second result would be slot 100
+        {"(100)", 12, Outcome::SyntaxError, {}, 0},
+        {"(-1)", 12, Outcome::SyntaxError, {}, 0},        // slot -1
+        {"(1a)", 12, Outcome::ConvertError, {}, 0},
+        {"()", 12, Outcome::ConvertError, {}, 0},
+        {"(99+1a)", 12, Outcome::ConvertError, {}, 0},    // the first failure is the one raised
+        {"(10+-11)", 12, Outcome::ConvertError, {}, 0},   // the "-" stage comes first: "0+" is no slot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reduction actual;
+        ASSERT_EQ(outcomeOf([&] { actual = mathsparser::valueOrRaise(mathsparser::reduceBracketsOrFailure(c.text, c.resultBase), 0); }), c.expected);
+        if (c.expected != Outcome::Value)
+            continue;
+        EXPECT_TRUE(actual.operations == c.operations);
+        EXPECT_EQ(actual.resultSlot, c.resultSlot);
+    }
+}
+
 // The bracket reduction done literally on the text: the last "(", the first
 // ")" after it, the operator stages from the start of the text each time,
-// every stretch replaced in the text itself.
+// every stretch replaced in the text itself. The slots that hold a value are
+// kept as a set that each operation adds its result to.
 class LiteralReduction {
 public:
-    LiteralReduction(int resultBase) : resultBase_(resultBase) {}
+    LiteralReduction(int resultBase) : resultBase_(resultBase)
+    {
+        for (int slot = 0; slot < resultBase; ++slot)
+            holdsValue_.set(static_cast<std::size_t>(slot));
+    }
 
     Reduction run(std::string text)
     {
@@ -112,7 +166,7 @@ public:
             std::size_t start = open;
             if (open >= 3) {
                 if (const auto step = mathsparser::functionForToken(text.substr(open - 3, 3))) {
-                    slot = append(*step, slot, 0);
+                    slot = record(*step, slot, 0);
                     start = open - 3;
                 }
             }
@@ -122,7 +176,8 @@ public:
         }
         reduceOperators(text);
         const int result = read(text);
-        requireFilled(result);
+        if (!holdsValue(result))
+            throw mathsparser::ESyntaxError("result");
         return {operations_, static_cast<std::uint8_t>(result)};
     }
 
@@ -146,7 +201,7 @@ private:
                 default: step = negated ? Step::Subtract : Step::Add;
                 }
                 std::string reference;
-                mathsparser::appendSlotReference(reference, append(step, a, b));
+                mathsparser::appendSlotReference(reference, record(step, a, b));
                 text = text.substr(0, firstStart) + reference + text.substr(secondStart + second.size());
             }
         }
@@ -160,26 +215,25 @@ private:
         return *value;
     }
 
-    int append(Step step, int first, int second)
+    bool holdsValue(int slot) const
     {
-        const int result = resultBase_ + static_cast<int>(operations_.size()) + 1;
-        if (result > 99)
-            throw mathsparser::ESyntaxError("full");
-        requireFilled(first);
-        requireFilled(second);
-        operations_.push_back({step, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
-                               static_cast<std::uint8_t>(result)});
-        return result;
+        return slot >= 0 && slot < static_cast<int>(holdsValue_.size()) && holdsValue_.test(static_cast<std::size_t>(slot));
     }
 
-    void requireFilled(int slot) const
+    // The next operation's result goes to the slot after the last one used.
+    int record(Step step, int first, int second)
     {
-        const int last = resultBase_ + static_cast<int>(operations_.size());
-        if (!((slot >= 0 && slot < resultBase_) || (slot > resultBase_ && slot <= last)))
-            throw mathsparser::ESyntaxError("outside");
+        const std::size_t result = static_cast<std::size_t>(resultBase_) + operations_.size() + 1;
+        if (result >= holdsValue_.size() || !holdsValue(first) || !holdsValue(second))
+            throw mathsparser::ESyntaxError("slot");
+        operations_.push_back({step, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                               static_cast<std::uint8_t>(result)});
+        holdsValue_.set(result);
+        return static_cast<int>(result);
     }
 
     int resultBase_;
+    std::bitset<100> holdsValue_;   // the slot table
     std::vector<Operation> operations_;
 };
 

@@ -26,7 +26,7 @@ protected:
         setCommaFlag(*field(8), 3);
     }
 
-    static QString title(const QWidget& window, int index) { return findTitleLabel(window, index)->text(); }
+    static QString title(const TLarkpostFrm& window, int index) { return window.controls().titleLabels[index]->text(); }
 
     template <typename Control>
     static Control* control(QDialog& dialog, const char* name)

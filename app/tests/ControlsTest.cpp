@@ -81,11 +81,18 @@ TEST_F(ControlsTest, FieldRowsStandInPanel1WithTheirNamesPlacesAndTags)
     for (int index = 1; index <= 10; ++index) {
         SCOPED_TRACE(index);
         const int rowTop = 40 * (index - 1);
-        QComboBox* box = larkpost::findField(*window, index);
-        QLabel* title = larkpost::findTitleLabel(*window, index);
-        QLabel* caption = larkpost::findCaptionLabel(*window, index);
-        auto* insert = window->findChild<QToolButton*>(larkpost::fieldName(index) + QStringLiteral("Btn"));
+        // Each control is found by its name, and is the one the window holds.
+        const QString name = QStringLiteral("cw%1").arg(index, 2, 10, QLatin1Char('0'));
+        QComboBox* box = window->findChild<QComboBox*>(name);
+        QLabel* title = window->findChild<QLabel*>(QStringLiteral("Label%1").arg(index));
+        QLabel* caption = window->findChild<QLabel*>(QStringLiteral("Label%1").arg(index + 10));
+        QToolButton* insert = window->findChild<QToolButton*>(name + QStringLiteral("Btn"));
         ASSERT_TRUE(box && title && caption && insert);
+        EXPECT_EQ(box, ui().fields[index]);
+        EXPECT_EQ(title, ui().titleLabels[index]);
+        EXPECT_EQ(caption, ui().captionLabels[index]);
+        EXPECT_EQ(insert, ui().insertButtons[index]);
+        EXPECT_EQ(ui().fieldIndexOf(box), index);
         for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(title),
                                  static_cast<QWidget*>(caption), static_cast<QWidget*>(insert)})
             EXPECT_EQ(control->parentWidget(), ui().Panel1);
@@ -181,7 +188,7 @@ TEST_F(ControlsTest, FirstShowPlacesTheWindowTopLeftAndColoursTheCaptions)
     EXPECT_EQ(openDialogFolder(*window, platform), QCoreApplication::applicationDirPath() + u'/');
     for (int index = 1; index <= 10; ++index) {
         const larkpost::TColor colour = larkpost::defaultHighlightColour(index);
-        const QColor shown = larkpost::findCaptionLabel(*window, index)->palette().color(QPalette::WindowText);
+        const QColor shown = ui().captionLabels[index]->palette().color(QPalette::WindowText);
         EXPECT_EQ(shown, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)))
             << "field " << index;
     }

@@ -131,7 +131,7 @@ TEST_F(FieldFocusTest, SavedStringsChangeWithoutTouchingTheFieldsText)
 
 TEST_F(FieldFocusTest, ChangedTitlesSwitchTheAmountHandlingOff)
 {
-    ui().titleLabels[2]->setText(QStringLiteral("落札価格 "));
+    ui().titleLabels[3]->setText(QStringLiteral("落札価格 "));
     typeInto(3, QStringLiteral("1000.4"));
     press(Qt::Key_Tab);
     EXPECT_EQ(text(3), QStringLiteral("1000.4"));
@@ -140,7 +140,7 @@ TEST_F(FieldFocusTest, ChangedTitlesSwitchTheAmountHandlingOff)
     EXPECT_EQ(text(5), QStringLiteral("1,001")) << "the total still reads field 3";
     EXPECT_EQ(text(4), QStringLiteral("0"));
 
-    ui().titleLabels[4]->setText(QStringLiteral("合計"));
+    ui().titleLabels[5]->setText(QStringLiteral("合計"));
     field(4)->setFocus();
     field(4)->setEditText(QStringLiteral("5"));
     press(Qt::Key_Tab);

@@ -35,7 +35,7 @@ TEST_F(WindowImagesTest, ToolbarsShareTheElevenImagesOfTheProgramStrip)
     const QImage copy = window->imageList().icon(4).pixmap(20, 20).toImage();
     EXPECT_EQ(ui().CopyBtn->icon().pixmap(20, 20).toImage(), copy);
     EXPECT_EQ(ui().AllCopyBtn->icon().pixmap(20, 20).toImage(), copy);
-    EXPECT_FALSE(ui().insertButtons[0]->icon().isNull());
+    EXPECT_FALSE(ui().insertButtons[1]->icon().isNull());
 }
 
 } // namespace

@@ -68,9 +68,9 @@ protected:
         window.openTemplateFile(path);
     }
 
-    static QColor captionColour(const QWidget& window, int index)
+    static QColor captionColour(const TLarkpostFrm& window, int index)
     {
-        return findCaptionLabel(window, index)->palette().color(QPalette::WindowText);
+        return window.controls().captionLabels[index]->palette().color(QPalette::WindowText);
     }
 
     static QSize frameSize(const QWidget& window) { return window.frameGeometry().size() - window.geometry().size(); }
@@ -103,8 +103,8 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
     LarkpostState state;
     auto window = openWindow(state);
     EXPECT_EQ(window->frameGeometry(), outer);
-    EXPECT_EQ(findTitleLabel(*window, 3)->text(), QStringLiteral("価格"));
-    EXPECT_EQ(findTitleLabel(*window, 4)->text(), QStringLiteral("発送料金"));
+    EXPECT_EQ(window->controls().titleLabels[3]->text(), QStringLiteral("価格"));
+    EXPECT_EQ(window->controls().titleLabels[4]->text(), QStringLiteral("発送料金"));
     // Blanks at the ends of a saved string are gone; field texts start empty.
     QComboBox* field2 = window->controls().field(2);
     EXPECT_EQ(savedStrings(*field2), (QStringList{QStringLiteral("壺"), QStringLiteral("皿")}));
@@ -165,7 +165,7 @@ TEST_F(SettingsFileTest, TitleLabelsFitTheirCaptionsAndShowThemAsTheyStand)
     LarkpostState state;
     auto window = openWindow(state);
     const auto expectFits = [&](int index, const QString& title) {
-        const QLabel* label = findTitleLabel(*window, index);
+        const QLabel* label = window->controls().titleLabels[index];
         EXPECT_EQ(label->text(), title);
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(title)) << "field " << index;
     };
@@ -218,7 +218,7 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(insertedPlaceholderColour(*window, 1), QColor(0, 0, 255));
         EXPECT_EQ(captionColour(*window, 1), QColor(0, 0, 255));
         EXPECT_EQ(insertedPlaceholderColour(*window, 2), toQColor(defaultHighlightColour(2), window->palette()));
-        EXPECT_EQ(findTitleLabel(*window, 1)->text(), defaultTitle(1));
+        EXPECT_EQ(window->controls().titleLabels[1]->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
         EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
         openTemplate(*window, dir.filePath(QStringLiteral("new.txt")));

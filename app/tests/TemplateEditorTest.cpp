@@ -63,7 +63,7 @@ TEST_F(TemplateEditorTest, InsertButtonPutsThePlaceholderInItsColour)
 {
     focusTemplate(QString());
     QTest::mouseClick(field(2)->lineEdit(), Qt::LeftButton);
-    QTest::mouseClick(ui().insertButtons[2], Qt::LeftButton);
+    QTest::mouseClick(ui().insertButtons[3], Qt::LeftButton);
     EXPECT_EQ(view()->toPlainText(), QStringLiteral("$cw03$"));
     EXPECT_EQ(QApplication::focusWidget(), view());
     EXPECT_EQ(colourAt(0), QColor(0xFF, 0xAB, 0x00));
@@ -133,7 +133,7 @@ class TypingColourTest : public TemplateEditorTest, public ::testing::WithParamI
 TEST_P(TypingColourTest, TextTypedAfterAPlaceholderHasTheDefaultColour)
 {
     focusTemplate(QStringLiteral("abc"));
-    QTest::mouseClick(ui().insertButtons[0], Qt::LeftButton);
+    QTest::mouseClick(ui().insertButtons[1], Qt::LeftButton);
     press(GetParam());
     type(QStringLiteral("x"));
     ASSERT_EQ(larkpost::plainText(*view()->document()), QStringLiteral("abc$cw01$x"));

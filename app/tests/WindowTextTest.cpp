@@ -49,7 +49,7 @@ TEST_P(WindowTextTest, TheReplyIsWhatLarkpostRenderWritesForTheSavedTemplate)
     typeInto(3, QStringLiteral("1000"));
     QTest::mouseClick(ui().RichEdit1->viewport(), Qt::LeftButton);
     type(QStringLiteral("a") + c + QStringLiteral("b "));
-    QTest::mouseClick(ui().insertButtons[0], Qt::LeftButton);
+    QTest::mouseClick(ui().insertButtons[1], Qt::LeftButton);
     type(QString(c) + QStringLiteral("[$cw03$+1]") + c);
 
     QTemporaryDir dir;
@@ -66,7 +66,7 @@ TEST_P(WindowTextTest, TheReplyIsWhatLarkpostRenderWritesForTheSavedTemplate)
     if (!expected.endsWith(u'\n'))
         expected += u'\n';   // the reply's last line is ended like every other
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(shown, renderedByCommand(path, larkpost::readFieldTexts(*window)));
+    EXPECT_EQ(shown, renderedByCommand(path, larkpost::readFieldTexts(ui())));
 
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -91,7 +91,7 @@ TEST_P(WindowTextTest, TheReplyOfAnOpenedFileIsWhatLarkpostRenderWrites)
     platform.scriptOpenFileName(path);
     QTest::mouseClick(ui().OpenBtn, Qt::LeftButton);
     clickTab(1);
-    EXPECT_EQ(reply(), renderedByCommand(path, larkpost::readFieldTexts(*window)));
+    EXPECT_EQ(reply(), renderedByCommand(path, larkpost::readFieldTexts(ui())));
     EXPECT_TRUE(reply().contains(QStringLiteral("2,000")));
 }
 

@@ -120,7 +120,7 @@ TEST(IncrementalHighlighting, NewColoursRecolourTheWholeText)
     view.setPlainText(QStringLiteral("$cw01$ text $cw02$"));
     window.editor->HighlightTemplate();
     TemplateColours changed = window.colours();
-    changed.fields[0] = 0x0000FF;
+    changed.fields[1] = 0x0000FF;
     changed.defaultText = 0x00FF00;
     window.editor->setColours(changed);
     window.editor->HighlightTemplate();

@@ -78,8 +78,8 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     OrdersDatabase database(path());
     const FieldMapping mapping = byTitles(headers());
     EXPECT_EQ(mapping.idHeader, "注文番号");
-    EXPECT_EQ(mapping.headers[0], "落札者名");
-    EXPECT_TRUE(mapping.headers[4].isEmpty());
+    EXPECT_EQ(mapping.headers[1], "落札者名");
+    EXPECT_TRUE(mapping.headers[5].isEmpty());
 
     const Result<ImportedOrders> first = importSalesList(database, list, mapping);
     ASSERT_TRUE(imported(first));
@@ -96,7 +96,7 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     const std::optional<StoredOrder> third = database.order(3);
     ASSERT_TRUE(third);
     EXPECT_EQ(third->identifier, "A-3");
-    EXPECT_EQ(third->fields[2], "未定");
+    EXPECT_EQ(third->fields[3], "未定");
     EXPECT_EQ(database.storedMapping(headers()), mapping);
 }
 
@@ -163,7 +163,7 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
     OrdersDatabase reopened(path());
     const std::optional<StoredOrder> order = reopened.order(2);
     ASSERT_TRUE(order);
-    EXPECT_EQ(order->fields[6], "追跡 1234");
+    EXPECT_EQ(order->fields[7], "追跡 1234");
     EXPECT_EQ(order->stageId, reopened.stages()[2].id);
     const std::vector<ReplyRecord> record = reopened.replies(2);
     ASSERT_EQ(record.size(), 2u);

@@ -44,15 +44,14 @@ MappingDialog::MappingDialog(const QStringList& headers, const FieldMapping& map
     setWindowTitle(QStringLiteral("列の割り当て"));
     auto* form = new QFormLayout;
     for (int field = 1; field <= FieldCount; ++field) {
-        const auto slot = static_cast<std::size_t>(field - 1);
         QComboBox* list = choiceList(headers, field >= FirstCommaField, this);
         list->setObjectName(QStringLiteral("MapCw%1").arg(field, 2, 10, QLatin1Char('0')));
         if (field == mapping.noteField)
             list->setCurrentIndex(1);
         else
-            choose(*list, mapping.headers[slot]);
-        fieldChoices_[slot] = list;
-        form->addRow(QStringLiteral("%1（$%2$）").arg(titles[slot], fieldName(field)), list);
+            choose(*list, mapping.headers[field]);
+        fieldChoices_[field] = list;
+        form->addRow(QStringLiteral("%1（$%2$）").arg(titles[field], fieldName(field)), list);
     }
     idChoice_ = choiceList(headers, false, this);
     idChoice_->setObjectName(QStringLiteral("MapId"));
@@ -75,10 +74,10 @@ FieldMapping MappingDialog::mapping() const
 {
     FieldMapping result;
     for (int field = 1; field <= FieldCount; ++field) {
-        const QComboBox& list = *fieldChoices_[static_cast<std::size_t>(field - 1)];
+        const QComboBox& list = *fieldChoices_[field];
         switch (sourceOf(list)) {
         case Source::Column:
-            result.headers[static_cast<std::size_t>(field - 1)] = list.currentText();
+            result.headers[field] = list.currentText();
             break;
         case Source::Note:
             result.noteField = field;

@@ -23,7 +23,7 @@ public:
     FieldMapping mapping() const;
 
 private:
-    std::array<QComboBox*, FieldCount> fieldChoices_{};
+    SheetArray<QComboBox*> fieldChoices_;
     QComboBox* idChoice_ = nullptr;
 };
 

@@ -14,10 +14,6 @@ struct Sheet {
     FieldTitles titles = defaultTitles();
     CommaFlags flags = defaultCommaFlags();
 
-    QString& text(int index) { return texts[static_cast<std::size_t>(index - 1)]; }
-    QString& title(int index) { return titles[static_cast<std::size_t>(index - 1)]; }
-    int& flag(int index) { return flags[static_cast<std::size_t>(index - 1)]; }
-
     std::vector<FieldChange> leave(int index) const
     {
         return changesOnLeave(index, texts, titles, flags, kJapanese);
@@ -37,7 +33,7 @@ TEST(AmountFields, LeavingThePriceReformatsIt)
     };
     for (const auto& c : cases) {
         Sheet sheet;
-        sheet.text(3) = QString::fromUtf8(c.typed);
+        sheet.texts[3] = QString::fromUtf8(c.typed);
         const std::vector<FieldChange> expected =
             c.written ? std::vector<FieldChange>{{3, QString::fromUtf8(c.written)}} : std::vector<FieldChange>{};
         EXPECT_EQ(sheet.leave(3), expected) << c.typed;
@@ -47,24 +43,24 @@ TEST(AmountFields, LeavingThePriceReformatsIt)
 TEST(AmountFields, ThePriceTitleSwitchesReformattingExactly)
 {
     Sheet sheet;
-    sheet.text(3) = u"1500"_s;
-    sheet.title(3) = QStringLiteral("落札価格 ");
+    sheet.texts[3] = u"1500"_s;
+    sheet.titles[3] = QStringLiteral("落札価格 ");
     EXPECT_TRUE(sheet.leave(3).empty());
-    sheet.title(3) = QStringLiteral("落札価格");
+    sheet.titles[3] = QStringLiteral("落札価格");
     EXPECT_EQ(sheet.leave(3), (std::vector<FieldChange>{{3, u"1,500"_s}}));
 }
 
 TEST(AmountFields, LeavingTheShippingFeeWritesTotalThenFee)
 {
     Sheet sheet;
-    sheet.text(3) = u"1,500"_s;
-    sheet.text(4) = u"800"_s;
+    sheet.texts[3] = u"1,500"_s;
+    sheet.texts[4] = u"800"_s;
     EXPECT_EQ(sheet.leave(4), (std::vector<FieldChange>{{5, u"2,300"_s}, {4, u"800"_s}}));
 
     // The sum uses the decimals before any rounding for display.
-    sheet.title(3) = u"値段"_s;
-    sheet.text(3) = u"1000.4"_s;
-    sheet.text(4) = u"0.4"_s;
+    sheet.titles[3] = u"値段"_s;
+    sheet.texts[3] = u"1000.4"_s;
+    sheet.texts[4] = u"0.4"_s;
     EXPECT_TRUE(sheet.leave(3).empty());
     EXPECT_EQ(sheet.leave(4), (std::vector<FieldChange>{{5, u"1,001"_s}, {4, u"0"_s}}));
 }
@@ -85,10 +81,10 @@ TEST(AmountFields, TheTotalIsAllOrNothing)
     };
     for (const auto& c : cases) {
         Sheet sheet;
-        sheet.text(3) = QString::fromUtf8(c.price);
-        sheet.text(4) = QString::fromUtf8(c.fee);
-        sheet.title(4) = QString::fromUtf8(c.feeTitle);
-        sheet.title(5) = QString::fromUtf8(c.totalTitle);
+        sheet.texts[3] = QString::fromUtf8(c.price);
+        sheet.texts[4] = QString::fromUtf8(c.fee);
+        sheet.titles[4] = QString::fromUtf8(c.feeTitle);
+        sheet.titles[5] = QString::fromUtf8(c.totalTitle);
         EXPECT_TRUE(sheet.leave(4).empty()) << c.price << " + " << c.fee;
     }
 }
@@ -106,8 +102,8 @@ TEST(AmountFields, FreeFieldsFollowTheirCommaFlag)
     for (int index = 6; index <= 10; ++index) {
         for (const auto& c : cases) {
             Sheet sheet;
-            sheet.text(index) = QString::fromUtf8(c.typed);
-            sheet.flag(index) = c.flag;
+            sheet.texts[index] = QString::fromUtf8(c.typed);
+            sheet.flags[index] = c.flag;
             const std::vector<FieldChange> expected = c.written
                 ? std::vector<FieldChange>{{index, QString::fromUtf8(c.written)}}
                 : std::vector<FieldChange>{};

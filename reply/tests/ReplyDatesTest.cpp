@@ -124,8 +124,8 @@ TEST_F(ReplyDatesTest, DaysOffFromTheSettingsAreSkipped)
 TEST_F(ReplyDatesTest, DatesInsideFieldTextsAreReplacedAndNeverComputed)
 {
     FieldTexts values;
-    values[2] = QStringLiteral("1,000");
-    values[6] = QStringLiteral("お支払いは$date+3$まで");
+    values[3] = QStringLiteral("1,000");
+    values[7] = QStringLiteral("お支払いは$date+3$まで");
     EXPECT_EQ(reply("$cw07$。", on("2026-12-16"), values), "お支払いは12月19日(土)まで。\n");
     // A span holding a date does not compute and stays; the date in it is
     // replaced like any placeholder there.
@@ -141,8 +141,8 @@ TEST_F(ReplyDatesTest, WithoutADayNothingChanges)
 TEST_F(ReplyDatesTest, TemplatesWithoutDatesRenderAsBefore)
 {
     FieldTexts values;
-    values[0] = QStringLiteral("山田");
-    values[2] = QStringLiteral("1,500");
+    values[1] = QStringLiteral("山田");
+    values[3] = QStringLiteral("1,500");
     const char* templates[] = {"", "$", "$$", "$d", "$dat", "$cw01$ $date", "[$cw03$*2]$", "a\r\n$b\n[1+",
                                "ー$cw01$様$"};
     for (const char* text : templates) {
@@ -186,7 +186,7 @@ TEST_F(ReplyDatesTest, APlaceholderAcrossTheRenderersPiecesIsFound)
 {
     const QString padding(16 * 1024 - 3, u'x');
     FieldTexts values;
-    values[0] = QStringLiteral("様");
+    values[1] = QStringLiteral("様");
     const QString reply = render(padding + QStringLiteral("$date+3$$cw01$"), on("2026-12-16"), values).reply;
     EXPECT_EQ(reply.sliced(padding.size()).toStdString(), "12月19日(土)様\n");
 }

@@ -16,7 +16,7 @@ FieldTexts fields(const std::map<int, const char*>& values)
 {
     FieldTexts texts;
     for (const auto& [index, text] : values)
-        texts[static_cast<std::size_t>(index - 1)] = QString::fromUtf8(text);
+        texts[index] = QString::fromUtf8(text);
     return texts;
 }
 
@@ -162,7 +162,7 @@ TEST_F(ReplyRendererTest, LargeRepliesComeOutAsWithFieldByFieldReplacement)
 
     QString expected = templateText;
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString& value = values[static_cast<std::size_t>(index - 1)];
+        const QString& value = values[index];
         if (!value.isEmpty() && value != placeholder(index))
             expected.replace(placeholder(index), value);
     }

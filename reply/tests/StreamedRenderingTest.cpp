@@ -48,19 +48,19 @@ TEST(StreamedRendering, PiecesCutAnywhereRenderAsTheWhole)
 {
     std::mt19937 random(1216);
     FieldTexts values;
-    values[0] = QStringLiteral("山田");
-    values[1] = QStringLiteral("$cw01$ 壺");
-    values[2] = QStringLiteral("1,500");
-    values[3] = QStringLiteral("800");
+    values[1] = QStringLiteral("山田");
+    values[2] = QStringLiteral("$cw01$ 壺");
+    values[3] = QStringLiteral("1,500");
+    values[4] = QStringLiteral("800");
     for (int round = 0; round < 3000; ++round) {
         QString text;
         const int count = static_cast<int>(random() % 14);
         for (int i = 0; i < count; ++i)
             text += kPieces[random() % std::size(kPieces)];
         if (round % 5 == 0)
-            values[2].clear();   // spans with an empty field fail
+            values[3].clear();   // spans with an empty field fail
         else
-            values[2] = QStringLiteral("1,500");
+            values[3] = QStringLiteral("1,500");
 
         TMathsParser parser(evaluatorDecimalSeparator(kJapanese));
         configureReplyEvaluator(parser);

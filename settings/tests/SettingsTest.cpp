@@ -64,9 +64,9 @@ TEST_F(SettingsTest, FirstRunGivesTheDefaults)
     expected.lastOpen = ProgramPath;
     EXPECT_EQ(loaded.values, expected);
     EXPECT_EQ(loaded.values.placement, (WindowPlacement{0, 0, 760, 468}));
-    EXPECT_EQ(loaded.values.highlightColours[0], 0x000004FFu);
-    EXPECT_EQ(loaded.values.fieldOptions.titles[2], u"落札価格");
-    EXPECT_EQ(loaded.values.fieldOptions.commaFlags[5], 1);
+    EXPECT_EQ(loaded.values.highlightColours[1], 0x000004FFu);
+    EXPECT_EQ(loaded.values.fieldOptions.titles[3], u"落札価格");
+    EXPECT_EQ(loaded.values.fieldOptions.commaFlags[6], 1);
 }
 
 TEST_F(SettingsTest, FirstWriteMatchesTheGoldenFile)
@@ -90,21 +90,21 @@ TEST_F(SettingsTest, EveryValueComesBack)
     SettingsValues values;
     values.placement = {-20, 1930, 800, 500};
     values.defaultTextColour = 0x80000008;   // clWindowText
-    values.highlightColours[0] = 0x000000FF;
-    values.highlightColours[1] = 0x00123456;
-    values.highlightColours[9] = 0x1FFFFFFF;
-    values.fieldOptions.titles[0] = QStringLiteral("お名前 ①");
-    values.fieldOptions.titles[9] = QString();
+    values.highlightColours[1] = 0x000000FF;
+    values.highlightColours[2] = 0x00123456;
+    values.highlightColours[10] = 0x1FFFFFFF;
+    values.fieldOptions.titles[1] = QStringLiteral("お名前 ①");
+    values.fieldOptions.titles[10] = QString();
     values.lastOpen = QStringLiteral("/home/u/テンプレート/お礼.txt");
-    values.fieldOptions.savedStrings[0] = {u"山田 太郎"_qs, QString(), u"ｶﾀｶﾅ～"_qs};
-    values.fieldOptions.savedStrings[9] = {u"last"_qs};
-    values.fieldOptions.commaFlags[6] = 0;
-    values.fieldOptions.commaFlags[9] = 3;
+    values.fieldOptions.savedStrings[1] = {u"山田 太郎"_qs, QString(), u"ｶﾀｶﾅ～"_qs};
+    values.fieldOptions.savedStrings[10] = {u"last"_qs};
+    values.fieldOptions.commaFlags[7] = 0;
+    values.fieldOptions.commaFlags[10] = 3;
     save(values);
     EXPECT_EQ(load().values, values);
 
     // Again over the file just written, with fewer saved strings.
-    values.fieldOptions.savedStrings[0] = {u"one"_qs};
+    values.fieldOptions.savedStrings[1] = {u"one"_qs};
     save(values);
     EXPECT_EQ(load().values, values);
     EXPECT_TRUE(text().contains(u"[cw01]\r\nCount=1\r\n0=one\r\n1=\r\n2=ｶﾀｶﾅ～\r\n"));   // old keys stay
@@ -123,15 +123,15 @@ TEST_F(SettingsTest, HandEditedFileReadsAndIsWrittenBack)
     ASSERT_TRUE(loaded.error.isEmpty());
     const SettingsValues& values = loaded.values;
     EXPECT_EQ(values.placement, (WindowPlacement{15, 25, 0x300, 468}));
-    EXPECT_EQ(values.highlightColours[2], 0x000000FFu);
-    EXPECT_EQ(values.highlightColours[3], 0x0000FF00u);
-    EXPECT_EQ(values.highlightColours[4], 0x80000005u);
-    EXPECT_EQ(values.fieldOptions.titles[0], u"  spaced  ");
-    EXPECT_EQ(values.fieldOptions.titles[1], u"品名");
-    EXPECT_EQ(values.fieldOptions.savedStrings[1], QStringList({u"a"_qs, QString(), u"c"_qs}));
-    EXPECT_TRUE(values.fieldOptions.savedStrings[2].isEmpty());
-    EXPECT_EQ(values.fieldOptions.commaFlags[6], 3);   // kept as it is: only 1 switches the commas on
-    EXPECT_EQ(values.fieldOptions.commaFlags[7], 1);
+    EXPECT_EQ(values.highlightColours[3], 0x000000FFu);
+    EXPECT_EQ(values.highlightColours[4], 0x0000FF00u);
+    EXPECT_EQ(values.highlightColours[5], 0x80000005u);
+    EXPECT_EQ(values.fieldOptions.titles[1], u"  spaced  ");
+    EXPECT_EQ(values.fieldOptions.titles[2], u"品名");
+    EXPECT_EQ(values.fieldOptions.savedStrings[2], QStringList({u"a"_qs, QString(), u"c"_qs}));
+    EXPECT_TRUE(values.fieldOptions.savedStrings[3].isEmpty());
+    EXPECT_EQ(values.fieldOptions.commaFlags[7], 3);   // kept as it is: only 1 switches the commas on
+    EXPECT_EQ(values.fieldOptions.commaFlags[8], 1);
 
     save(values);
     const QString written = text();
@@ -178,15 +178,15 @@ TEST_F(SettingsTest, ColourThatDoesNotConvertStopsTheReading)
     SettingsValues builtIn;
     builtIn.lastOpen = ProgramPath;
     builtIn.defaultTextColour = 0x000000FF;
-    builtIn.highlightColours[0] = 0x00000002;
+    builtIn.highlightColours[1] = 0x00000002;
     EXPECT_EQ(loaded.values, builtIn);
 
     // At exit the keys that were never read keep their stored values.
     SettingsValues atExit = loaded.values;
     atExit.placement.top = 9;
     atExit.defaultTextColour = 0x00000004;
-    atExit.highlightColours[5] = 0x00000006;
-    atExit.fieldOptions.titles[0] = QStringLiteral("changed");
+    atExit.highlightColours[6] = 0x00000006;
+    atExit.fieldOptions.titles[1] = QStringLiteral("changed");
     save(atExit, loaded.extent);
     EXPECT_EQ(text(), QStringLiteral(
         "[Window]\r\nState=0\r\nTop=9\r\nLeft=0\r\nWidth=760\r\nHeight=468\r\n"
@@ -202,9 +202,9 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
     // A huge Count with no keys makes up a bounded number of empty strings.
     putText(QStringLiteral("[cw01]\r\nCount=2147483647\r\n[cw02]\r\nCount=2147483647\r\n1=one\r\n"));
     SettingsLoadResult loaded = load();
-    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[0].size(), MaxMissingSavedStrings);
-    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1].size(), 2 + MaxMissingSavedStrings);
-    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1][1], u"one");
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1].size(), MaxMissingSavedStrings);
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[2].size(), 2 + MaxMissingSavedStrings);
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[2][1], u"one");
 
     // 100,000 saved strings are all read, then written back.
     QString many = QStringLiteral("[cw03]\r\nCount=2147483647\r\n");
@@ -212,13 +212,13 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
         many += QStringLiteral("%1=s%1\r\n").arg(k);
     putText(many);
     loaded = load();
-    const QStringList& strings = loaded.values.fieldOptions.savedStrings[2];
+    const QStringList& strings = loaded.values.fieldOptions.savedStrings[3];
     ASSERT_EQ(strings.size(), 100000 + MaxMissingSavedStrings);
     EXPECT_EQ(strings[99999], u"s99999");
     EXPECT_EQ(strings[100000], QString());
-    loaded.values.fieldOptions.savedStrings[2] = strings.mid(0, 100000);
+    loaded.values.fieldOptions.savedStrings[3] = strings.mid(0, 100000);
     save(loaded.values);
-    EXPECT_EQ(load().values.fieldOptions.savedStrings[2], strings.mid(0, 100000));
+    EXPECT_EQ(load().values.fieldOptions.savedStrings[3], strings.mid(0, 100000));
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotSavedOver)

@@ -31,8 +31,8 @@ FieldOptions sampleOptions()
     FieldOptions options;
     options.titles = defaultTitles();
     options.commaFlags = defaultCommaFlags();
-    options.savedStrings[0] = {QStringLiteral("山田様"), QStringLiteral("佐藤様")};
-    options.savedStrings[3] = {QStringLiteral("800"), QString(), QStringLiteral("1,200")};
+    options.savedStrings[1] = {QStringLiteral("山田様"), QStringLiteral("佐藤様")};
+    options.savedStrings[4] = {QStringLiteral("800"), QString(), QStringLiteral("1,200")};
     return options;
 }
 
@@ -77,8 +77,8 @@ TEST_F(TextSetTest, LaidOutWithOnePagePerField)
 TEST_F(TextSetTest, UnchangedValuesComeBackUnchanged)
 {
     FieldOptions expected = sampleOptions();
-    expected.savedStrings[5] = {QStringLiteral("a"), QString()};      // an empty last string
-    expected.titles[2] = QStringLiteral("落札価格落札価格落札価格落札価格"); // 32 bytes, from the file
+    expected.savedStrings[6] = {QStringLiteral("a"), QString()};      // an empty last string
+    expected.titles[3] = QStringLiteral("落札価格落札価格落札価格落札価格"); // 32 bytes, from the file
     dialog.setOptions(expected);
     const FieldOptions got = dialog.options();
     EXPECT_EQ(got.titles, expected.titles);
@@ -89,12 +89,12 @@ TEST_F(TextSetTest, UnchangedValuesComeBackUnchanged)
 TEST_F(TextSetTest, OddCommaFlagsTickTheBoxAndBecomeOneOrZero)
 {
     FieldOptions options = sampleOptions();
-    options.commaFlags = {7, 8, 9, 0, 5, 3, 2, 0, 1, -1};
+    options.commaFlags = CommaFlags({7, 8, 9, 0, 5, 3, 2, 0, 1, -1});
     dialog.setOptions(options);
     EXPECT_TRUE(check(6)->isChecked());  // 3
     EXPECT_FALSE(check(7)->isChecked()); // 2
     EXPECT_TRUE(check(10)->isChecked()); // -1 is odd
-    const CommaFlags expected{7, 8, 9, 0, 5, 1, 0, 0, 1, 1}; // fields 1..5 untouched
+    const CommaFlags expected({7, 8, 9, 0, 5, 1, 0, 0, 1, 1}); // fields 1..5 untouched
     EXPECT_EQ(dialog.options().commaFlags, expected);
 }
 
@@ -125,7 +125,7 @@ TEST_F(TextSetTest, LongTitleFromTheProgramIsShownWholeAndOnlyShortened)
     EXPECT_EQ(edit->text(), longTitle);
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), longTitle.left(3) + longTitle.mid(4));
-    EXPECT_EQ(dialog.options().titles[2], longTitle.left(3) + longTitle.mid(4));
+    EXPECT_EQ(dialog.options().titles[3], longTitle.left(3) + longTitle.mid(4));
 }
 
 TEST_F(TextSetTest, EnterAndEscDoNotCloseTheDialog)
@@ -142,7 +142,7 @@ TEST_F(TextSetTest, EnterAndEscDoNotCloseTheDialog)
     QTest::keyClick(box, Qt::Key_Return);
     commit(box, QStringLiteral("鈴木様"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.options().savedStrings[0],
+    EXPECT_EQ(dialog.options().savedStrings[1],
               (QStringList{QStringLiteral("山田様"), QStringLiteral("佐藤様"), QStringLiteral("鈴木様")}));
 }
 
@@ -181,10 +181,10 @@ TEST(EditFieldOptions, OkGivesTheEditedValues)
         click(dialog, "OKBtn");
     });
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->titles[2], QStringLiteral("価格"));
-    EXPECT_TRUE(result->savedStrings[0].isEmpty());
-    EXPECT_EQ(result->savedStrings[3], sampleOptions().savedStrings[3]);
-    EXPECT_EQ(result->commaFlags[6], 0);
+    EXPECT_EQ(result->titles[3], QStringLiteral("価格"));
+    EXPECT_TRUE(result->savedStrings[1].isEmpty());
+    EXPECT_EQ(result->savedStrings[4], sampleOptions().savedStrings[4]);
+    EXPECT_EQ(result->commaFlags[7], 0);
 }
 
 TEST(EditFieldOptions, CancelGivesNothing)

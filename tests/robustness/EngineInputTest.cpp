@@ -75,12 +75,12 @@ TEST(EngineInput, FieldTextsOfOneMegabyteRenderAndStayOutOfTheArithmetic)
 {
     constexpr qsizetype Size = 1024 * 1024;
     FieldTexts values;
-    values[0] = QString(Size, u'落');
-    values[1] = QString(Size, u'[');
-    values[2] = QString(Size, u'1');                           // a price far beyond the range
-    values[3] = QString(Size / 2, u'1') + u'+' + QString(Size / 2, u'2');
-    values[4] = QString(Size, u'$');
-    values[5] = QString(Size, u',');
+    values[1] = QString(Size, u'落');
+    values[2] = QString(Size, u'[');
+    values[3] = QString(Size, u'1');                           // a price far beyond the range
+    values[4] = QString(Size / 2, u'1') + u'+' + QString(Size / 2, u'2');
+    values[5] = QString(Size, u'$');
+    values[6] = QString(Size, u',');
 
     TMathsParser parser('.');
     configureReplyEvaluator(parser);
@@ -89,8 +89,8 @@ TEST(EngineInput, FieldTextsOfOneMegabyteRenderAndStayOutOfTheArithmetic)
 
     // Brackets that come in with a field are never computed; spans whose
     // value is out of range stay; the comma-only field vanishes from its span.
-    const QString expected = values[0] + u'|' + values[1] + u'|' + u'[' + values[2] + u']' + u'|' + u'['
-        + values[3] + u']' + u'|' + values[4] + u'|' + QStringLiteral("12") + u'|' + u'5' + u'\n';
+    const QString expected = values[1] + u'|' + values[2] + u'|' + u'[' + values[3] + u']' + u'|' + u'['
+        + values[4] + u']' + u'|' + values[5] + u'|' + QStringLiteral("12") + u'|' + u'5' + u'\n';
     EXPECT_TRUE(result.reply == expected);   // not EXPECT_EQ: a failure would print megabytes
     EXPECT_EQ(result.reply.size(), expected.size());
 }
@@ -118,8 +118,8 @@ TEST(EngineInput, AmountsOfOneMegabyteAreNotAmounts)
     EXPECT_EQ(reformatAmount(cases[4].text, Japanese), QStringLiteral("1"));
 
     FieldTexts fields;
-    fields[2] = cases[0].text;
-    fields[3] = grouped;
+    fields[3] = cases[0].text;
+    fields[4] = grouped;
     const std::vector<FieldChange> changes =
         changesOnLeave(4, fields, defaultTitles(), defaultCommaFlags(), Japanese);
     EXPECT_TRUE(changes.empty());

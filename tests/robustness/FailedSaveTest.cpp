@@ -28,8 +28,8 @@ const QString ProgramPath = QStringLiteral("/opt/larkpost/larkpost");
 SettingsValues newSettings()
 {
     SettingsValues values;
-    values.fieldOptions.titles[0] = QStringLiteral("新しい題");
-    values.fieldOptions.savedStrings[1] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
+    values.fieldOptions.titles[1] = QStringLiteral("新しい題");
+    values.fieldOptions.savedStrings[2] = QStringList(200, QString(100, u'x'));   // more than a small disk holds
     return values;
 }
 
@@ -80,7 +80,7 @@ TEST(FailedSave, OntoAFullFileSystem)
     EXPECT_EQ(readBytes(disk.filePath("template.txt")), OldTemplate);
     EXPECT_EQ(readBytes(disk.filePath("larkpost.ini")), OldSettings);
     EXPECT_EQ(readSettings(readProfileFileOrEmpty(disk.filePath("larkpost.ini")), ProgramPath)
-                  .values.fieldOptions.titles[0],
+                  .values.fieldOptions.titles[1],
               QStringLiteral("old"));
 }
 

@@ -86,25 +86,25 @@ TEST_F(LinearRendering, FieldTextsHoldingManyPlaceholders)
 {
     // Field 1 holds 100,000 placeholders of field 2, which the placeholder
     // pass then replaces in field 2's turn.
-    values[0] = repeated(u"$cw02$", Many);
-    values[1] = QStringLiteral("ab");
+    values[1] = repeated(u"$cw02$", Many);
+    values[2] = QStringLiteral("ab");
     expectReply(render(QStringLiteral("$cw01$")), repeated(u"ab", Many) + u'\n');
 
     // A field that holds its own placeholder 100,000 times is inserted once per
     // occurrence in the template.
-    values[0] = repeated(u"$cw01$", Many);
-    values[1].clear();
-    expectReply(render(repeated(u"$cw01$|", 10)), repeated(QString(values[0] + u'|'), 10) + u'\n');
+    values[1] = repeated(u"$cw01$", Many);
+    values[2].clear();
+    expectReply(render(repeated(u"$cw01$|", 10)), repeated(QString(values[1] + u'|'), 10) + u'\n');
 }
 
 TEST_F(LinearRendering, ManySpansWithPlaceholdersThatFail)
 {
-    values[0] = QStringLiteral("abc");
+    values[1] = QStringLiteral("abc");
     expectReply(render(repeated(u"[$cw01$]", Many)), repeated(u"[abc]", Many) + u'\n');
 
     // Each span gets the field's text, many placeholders long, put in.
-    values[0] = repeated(u"$cw02$", 1000);
-    values[1] = QStringLiteral("1");
+    values[1] = repeated(u"$cw02$", 1000);
+    values[2] = QStringLiteral("1");
     expectReply(render(repeated(u"[$cw01$]", 1000)), repeated(QString(u'[' + repeated(u"1", 1000) + u']'), 1000) + u'\n');
 }
 
@@ -113,7 +113,7 @@ TEST_F(LinearRendering, ManyPlaceholdersOfEveryField)
     QString line;
     for (int index = 1; index <= FieldCount; ++index) {
         line += placeholder(index);
-        values[std::size_t(index - 1)] = QString::number(index % 10);
+        values[index] = QString::number(index % 10);
     }
     expectReply(render(repeated(line, Many / FieldCount)), repeated(u"1234567890", Many / FieldCount) + u'\n');
 }

@@ -70,7 +70,7 @@ TEST_F(SettingsInput, AHundredThousandSavedStringsReadAndWriteBack)
         bytes += QByteArray::number(k) + "=item " + QByteArray::number(k) + "\r\n";
 
     const SettingsLoadResult read = load(bytes);
-    const QStringList& strings = read.values.fieldOptions.savedStrings[1];
+    const QStringList& strings = read.values.fieldOptions.savedStrings[2];
     ASSERT_EQ(strings.size(), Count);
     EXPECT_EQ(strings.back(), QStringLiteral("item 99999"));
 
@@ -82,7 +82,7 @@ TEST_F(SettingsInput, AHugeCountMakesUpABoundedNumberOfEmptyStrings)
 {
     for (const QByteArray count : {"2147483647", "0x7FFFFFFF", "$7FFFFFFF"}) {
         const SettingsLoadResult read = load("[cw01]\r\nCount=" + count + "\r\n0=first\r\n");
-        const QStringList& strings = read.values.fieldOptions.savedStrings[0];
+        const QStringList& strings = read.values.fieldOptions.savedStrings[1];
         ASSERT_EQ(strings.size(), 1 + MaxMissingSavedStrings) << count.constData();
         EXPECT_EQ(strings.front(), QStringLiteral("first"));
         EXPECT_TRUE(strings.back().isEmpty());
@@ -90,7 +90,7 @@ TEST_F(SettingsInput, AHugeCountMakesUpABoundedNumberOfEmptyStrings)
     // Counts that do not convert, or are out of range, give none.
     for (const QByteArray count : {"-5", "99999999999", "lots", "0x"}) {
         const SettingsLoadResult read = load("[cw01]\r\nCount=" + count + "\r\n0=first\r\n");
-        EXPECT_TRUE(read.values.fieldOptions.savedStrings[0].isEmpty()) << count.constData();
+        EXPECT_TRUE(read.values.fieldOptions.savedStrings[1].isEmpty()) << count.constData();
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(SettingsInput, ATenMegabyteValueIsReadInPartAndKeptWhereTheProgramDoesNot
     const QByteArray huge(10 * 1024 * 1024, 'v');
     const QByteArray other = "[Other]\r\nNote=" + huge + "\r\n";
     const SettingsLoadResult read = load("[SetText]\r\nLabel6=" + huge + "\r\n" + other);
-    EXPECT_EQ(read.values.fieldOptions.titles[5], QString(ProfileFile::MaxValueBytes, u'v'));
+    EXPECT_EQ(read.values.fieldOptions.titles[6], QString(ProfileFile::MaxValueBytes, u'v'));
 
     saveWhatWasRead(read);
     const QByteArray saved = readBytes(iniPath());
@@ -116,8 +116,8 @@ TEST_F(SettingsInput, InvalidCodePageBytesInValuesComeBackUnchanged)
     const QByteArray foreign = "[Other]\r\nKey=\x81\x20\xFE\r\n";
     const SettingsLoadResult read =
         load("[SetText]\r\nLabel1=" + title + "\r\n[cw01]\r\nCount=1\r\n0=" + saved + "\r\n" + foreign);
-    EXPECT_EQ(read.values.fieldOptions.titles[0], cp932::decode(title));
-    ASSERT_EQ(read.values.fieldOptions.savedStrings[0].size(), 1);
+    EXPECT_EQ(read.values.fieldOptions.titles[1], cp932::decode(title));
+    ASSERT_EQ(read.values.fieldOptions.savedStrings[1].size(), 1);
 
     saveWhatWasRead(read);
     const QByteArray written = readBytes(iniPath());
