@@ -56,6 +56,11 @@ max_len_of() {
     esac
 }
 
+# Reports leave out where a block was allocated, and freed blocks are reused
+# sooner: recording a stack for every allocation was a fifth of the settings
+# targets' time. A finding replayed with the default options has full stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=16}"
+
 failed=()
 for target in "${targets[@]}"; do
     corpus="$work/$target/corpus"
