@@ -10,13 +10,13 @@
 // from the same fixed day.
 
 #include "Amount.h"
+#include "DatesByPattern.h"
 #include "ReplyRenderer.h"
 #include "ReplySheet.h"
 #include "TMathsParser.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,32 +81,6 @@ std::optional<QString> compute(QString span, const FieldTexts& values, TMathsPar
     return FormatAmount(static_cast<std::int64_t>(*value), locale);
 }
 
-// The date placeholders, left to right, as a regular expression finds them.
-bool replaceDates(QString& text, const ReplyDates& dates)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("\\$(?:date(?:([+-])([0-9]{1,3}))?|bdate\\+([0-9]{1,3}))\\$"));
-    DateTexts texts(dates);
-    QString out;
-    qsizetype from = 0;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += QStringView(text).sliced(from, match.capturedStart() - from);
-        DatePlaceholder placeholder;
-        if (match.hasCaptured(3))
-            placeholder = {true, match.captured(3).toInt()};
-        else if (match.hasCaptured(2))
-            placeholder = {false, (match.captured(1) == u"-" ? -1 : 1) * match.captured(2).toInt()};
-        out += texts.textOf(placeholder);
-        from = match.capturedEnd();
-    }
-    if (from == 0)
-        return false;
-    out += QStringView(text).sliced(from);
-    text = out;
-    return true;
-}
-
 RenderResult plainRendering(const QString& templateText, const FieldTexts& values,
                             TMathsParser& parser, const QLocale& locale, const ReplyDates& dates)
 {
@@ -146,7 +120,9 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
         result.selectionStart = 0;
         result.selectionLength = 0;
     }
-    if (replaceDates(reply, dates)) {
+    // A date placeholder never stands in its own replacement.
+    if (QString dated = reference::datesByPattern(reply, dates); dated != reply) {
+        reply = std::move(dated);
         result.focusResultView = true;
         result.selectionStart = 0;
         result.selectionLength = 0;

@@ -1,3 +1,4 @@
+#include "DatesByPattern.h"
 #include "DateStage.h"
 #include "ReplyRenderer.h"
 
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <random>
 
 using namespace larkpost;
@@ -207,27 +207,7 @@ TEST_F(ReplyDatesTest, DaysFarFromTodayStillGiveDates)
 TEST(DateStage, AgreesWithAPlainSearchOnRandomTexts)
 {
     const ReplyDates dates = on("2026-12-16");
-    DateTexts texts(dates);
-    const QRegularExpression pattern(QStringLiteral("\\$(?:date(?:([+-])([0-9]{1,3}))?|bdate\\+([0-9]{1,3}))\\$"));
-    auto plain = [&](const QString& text) {
-        QString out;
-        qsizetype from = 0;
-        for (auto it = pattern.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            out += QStringView(text).sliced(from, match.capturedStart() - from);
-            DatePlaceholder placeholder;
-            if (match.hasCaptured(3)) {
-                placeholder = {true, match.captured(3).toInt()};
-            } else if (match.hasCaptured(2)) {
-                const int days = match.captured(2).toInt();
-                placeholder = {false, match.captured(1) == u"-" ? -days : days};
-            }
-            out += texts.textOf(placeholder);
-            from = match.capturedEnd();
-        }
-        out += QStringView(text).sliced(from);
-        return out;
-    };
+    auto plain = [&](const QString& text) { return reference::datesByPattern(text, dates); };
 
     std::mt19937 random(13);
     const QString alphabet = QStringLiteral("$$$$dateb+-0129x");
