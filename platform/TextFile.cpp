@@ -142,6 +142,20 @@ Result<QByteArray> readPiece(QFileDevice& input)
     return bytes;
 }
 
+// Hands each piece of the input to `take` until the input ends or `take`
+// returns false.
+template <typename Take>
+Result<void> forEachPiece(QFileDevice& input, Take&& take)
+{
+    for (;;) {
+        const Result<QByteArray> bytes = readPiece(input);
+        if (!bytes)
+            return Failure{bytes.error()};
+        if (bytes->isEmpty() || !take(*bytes))
+            return {};
+    }
+}
+
 // The start of `bytes` that decodes on its own as within the whole: behind
 // the last line feed, or, in a line longer than the bytes, behind the last
 // whole character that is no CR.
@@ -170,15 +184,10 @@ Result<TextEncoding> detectStreamEncoding(QFileDevice& input, QByteArray& held)
     bool nonAscii = false;
     bool bom = false;
     bool first = true;
-    for (;;) {
-        const Result<QByteArray> bytes = readPiece(input);
-        if (!bytes)
-            return Failure{bytes.error()};
-        if (bytes->isEmpty())
-            break;
+    const Result<void> read = forEachPiece(input, [&](const QByteArray& bytes) {
         if (!rewinds)
-            held += *bytes;
-        pending += *bytes;
+            held += bytes;
+        pending += bytes;
         QByteArrayView view(pending);
         if (first && view.size() >= Utf8BomSize) {
             first = false;
@@ -191,10 +200,13 @@ Result<TextEncoding> detectStreamEncoding(QFileDevice& input, QByteArray& held)
         nonAscii = nonAscii || !isAscii(checked);
         if (!checked.isValidUtf8()) {
             valid = false;
-            break;
+            return false;
         }
         pending = view.sliced(complete).toByteArray();
-    }
+        return true;
+    });
+    if (!read)
+        return Failure{read.error()};
     if (valid && !pending.isEmpty()) {
         QByteArrayView rest(pending);
         if (first && rest.startsWith(QByteArrayView(Utf8Bom, Utf8BomSize))) {
@@ -262,14 +274,12 @@ Result<void> readTextPieces(QFileDevice& input, const std::function<void(QString
     for (qsizetype at = 0; at < held.size(); at += kReadPiece)
         take(QByteArrayView(held).sliced(at, std::min(kReadPiece, held.size() - at)));
     held = QByteArray();
-    for (;;) {
-        const Result<QByteArray> bytes = readPiece(input);
-        if (!bytes)
-            return Failure{bytes.error()};
-        if (bytes->isEmpty())
-            break;
-        take(*bytes);
-    }
+    const Result<void> read = forEachPiece(input, [&](const QByteArray& bytes) {
+        take(bytes);
+        return true;
+    });
+    if (!read)
+        return read;
     if (!carried.isEmpty() || atStart)
         decodeBytes(carried);
     return {};
