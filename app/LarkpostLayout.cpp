@@ -169,7 +169,7 @@ Qt::InputMethodHints inputMethodHintsOf(int index)
                        : Qt::ImhNone;
 }
 
-void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
+void buildFieldRow(QFrame* panel, LarkpostControls& c, int index, const QIcon& insertIcon)
 {
     const int rowTop = RowHeight * (index - 1);
     const QString name = fieldName(index);
@@ -207,7 +207,7 @@ void buildFieldRow(QFrame* panel, LarkpostControls& c, int index)
     insert->setGeometry(218, 24 + rowTop, 23, 22);
     insert->setAutoRaise(true);
     insert->setFocusPolicy(Qt::NoFocus);
-    insert->setIcon(QIcon(QStringLiteral(":/larkpost/insertbutton.png")));
+    insert->setIcon(insertIcon);
     insert->setIconSize(QSize(17, 17));
     insert->setToolTip(QStringLiteral("置換記号を挿入"));
     insert->setProperty("Tag", index);
@@ -224,8 +224,10 @@ void buildEditPage(QWidget& window, LarkpostControls& c)
     // No minimum height: a window lower than the ten rows cuts them off, so
     // that a stored height is applied as it is.
     c.Panel1->setFixedWidth(Panel1Width);
+    // One icon for the ten insert buttons: its picture is read once.
+    const QIcon insertIcon(QStringLiteral(":/larkpost/insertbutton.png"));
     for (int index = 1; index <= FieldCount; ++index)
-        buildFieldRow(c.Panel1, c, index);
+        buildFieldRow(c.Panel1, c, index, insertIcon);
 
     c.Panel2 = makePanel(c.TabSheet1, "Panel2");
     row->addWidget(c.Panel1);

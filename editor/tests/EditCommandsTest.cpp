@@ -163,7 +163,7 @@ TEST_F(EditCommandsTest, CommandsActOnlyOnATextView)
 {
     clipboard().setText(QStringLiteral("kept"));
     selectRange(view, 0, 3);
-    window.fields[0]->setFocus();
+    window.fields[1]->setFocus();
     for (QToolButton* button : {window.CopyBtn, window.CutBtn, window.PasteBtn}) {
         button->setEnabled(true);
         button->click();

@@ -39,8 +39,8 @@ EditorHost::EditorHost()
         row->addWidget(field);
         row->addWidget(button);
         fieldColumn->addLayout(row);
-        fields[static_cast<std::size_t>(index - 1)] = field;
-        insertButtons[static_cast<std::size_t>(index - 1)] = button;
+        fields[index] = field;
+        insertButtons[index] = button;
     }
     auto* templateColumn = new QVBoxLayout;
     editLayout->addLayout(templateColumn, 1);

@@ -3,11 +3,11 @@
 // the main window's names, with the real editor object built over them. The
 // host wires nothing itself: what the controls do is the editor's own wiring.
 
+#include "ReplySheet.h"
 #include "ScriptedPlatform.h"
 #include "TemplateEditor.h"
 
 #include <QWidget>
-#include <array>
 
 class QComboBox;
 class QMenu;
@@ -31,8 +31,8 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QTextEdit* RichEdit2 = nullptr;
-    std::array<QComboBox*, FieldCount> fields{};
-    std::array<QToolButton*, FieldCount> insertButtons{};
+    SheetArray<QComboBox*> fields;
+    SheetArray<QToolButton*> insertButtons;
     QToolButton* CutBtn = nullptr;
     QToolButton* CopyBtn = nullptr;
     QToolButton* PasteBtn = nullptr;

@@ -32,9 +32,9 @@ TEST(InsertButton, ReplacesTheSelectionInTheFieldsColourAndTakesTheFocus)
     view.setPlainText(QStringLiteral("x abc y"));
     window.editor->HighlightTemplate();
     selectRange(view, 5, 2);   // "abc", selected backwards
-    window.showWithFocusIn(window.fields[0]);
+    window.showWithFocusIn(window.fields[1]);
 
-    window.insertButtons[2]->click();
+    window.insertButtons[3]->click();
 
     EXPECT_EQ(view.toPlainText(), QStringLiteral("x $cw03$ y"));
     EXPECT_EQ(colourMap(view, window.colours()).mid(2, 6), QStringLiteral("333333"));
@@ -50,10 +50,10 @@ TEST(InsertButton, ReplacesTheSelectionInTheFieldsColourAndTakesTheFocus)
 TEST(InsertButton, AButtonWithoutAFieldDoesNothing)
 {
     EditorHost window;
-    window.showWithFocusIn(window.fields[0]);
+    window.showWithFocusIn(window.fields[1]);
     insertPlaceholder(window, *window.RichEdit1, QStringLiteral("cw11Btn"), 11, window.colours());
     EXPECT_TRUE(window.RichEdit1->toPlainText().isEmpty());
-    EXPECT_TRUE(window.fields[0]->hasFocus());
+    EXPECT_TRUE(window.fields[1]->hasFocus());
 }
 
 struct FunctionKeyCase {
@@ -101,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, FunctionKeys, ::testing::Values(
 TEST(FunctionKeys, DoNothingInAnotherControl)
 {
     EditorHost window;
-    window.showWithFocusIn(window.fields[3]);
+    window.showWithFocusIn(window.fields[4]);
     for (const Qt::Key key : {Qt::Key_F4, Qt::Key_F10})
-        QTest::keyClick(window.fields[3], key);
+        QTest::keyClick(window.fields[4], key);
     EXPECT_TRUE(window.RichEdit1->toPlainText().isEmpty());
-    EXPECT_TRUE(window.fields[3]->hasFocus());
+    EXPECT_TRUE(window.fields[4]->hasFocus());
 }
 
 TEST(TabKeys, TypeATabAndKeepTheFocusAndThePage)
@@ -133,9 +133,9 @@ TEST(TabKeys, TypeATabAndKeepTheFocusAndThePage)
 TEST(TabKeys, MoveTheFocusAsUsualInAField)
 {
     EditorHost window;
-    window.showWithFocusIn(window.fields[0]);
-    QTest::keyClick(window.fields[0]->lineEdit(), Qt::Key_Tab);
-    EXPECT_FALSE(window.fields[0]->hasFocus());
+    window.showWithFocusIn(window.fields[1]);
+    QTest::keyClick(window.fields[1]->lineEdit(), Qt::Key_Tab);
+    EXPECT_FALSE(window.fields[1]->hasFocus());
     EXPECT_TRUE(window.RichEdit1->toPlainText().isEmpty());
 }
 

@@ -169,7 +169,7 @@ TEST_F(TemplateFilesTest, OpenLoadsHighlightsAndNamesTheTemplate)
 {
     writeBytes(path("t.txt"), "Dear $cw01$\r\nline\rlast\n");
     view.setPlainText(QStringLiteral("old"));
-    window.showWithFocusIn(window.fields[0]);
+    window.showWithFocusIn(window.fields[1]);
     platform.scriptOpenFileName(path("t.txt"));
     editor.openTemplate();
 
