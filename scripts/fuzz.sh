@@ -39,7 +39,10 @@ cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 artifacts="${LARKPOST_FUZZ_ARTIFACTS:-$PWD/$build_dir/fuzz-artifacts}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# Reports leave out where a block was allocated, and freed blocks are reused
+# sooner: recording a stack for every allocation was a fifth of the settings
+# targets' time. A finding replayed with the default options has full stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # The longest input a target is given: enough for every rule its input
@@ -55,11 +58,6 @@ max_len_of() {
         *) echo 0 ;;               # libFuzzer's own choice
     esac
 }
-
-# Reports leave out where a block was allocated, and freed blocks are reused
-# sooner: recording a stack for every allocation was a fifth of the settings
-# targets' time. A finding replayed with the default options has full stacks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=16}"
 
 failed=()
 for target in "${targets[@]}"; do
