@@ -213,14 +213,21 @@ TEST(HighlightTemplate, LeavesTheModifiedFlagAsItWas)
     }
 }
 
-TEST(TypingColour, TextTypedBehindAColouredPlaceholderHasTheDefaultColour)
+// "a $cw02$" coloured, shown with the caret at its end, just behind the placeholder.
+QTextEdit& caretBehindAColouredPlaceholder(EditorHost& window)
 {
-    EditorHost window;
     QTextEdit& view = *window.RichEdit1;
     view.setPlainText(QStringLiteral("a $cw02$"));
     window.showWithFocusIn(&view);
     window.editor->HighlightTemplate();
     QTest::keyClick(&view, Qt::Key_End);
+    return view;
+}
+
+TEST(TypingColour, TextTypedBehindAColouredPlaceholderHasTheDefaultColour)
+{
+    EditorHost window;
+    QTextEdit& view = caretBehindAColouredPlaceholder(window);
     QTest::keyClicks(&view, QStringLiteral("xy"));
     EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("..222222.."));
 
@@ -233,11 +240,7 @@ TEST(TypingColour, TextTypedBehindAColouredPlaceholderHasTheDefaultColour)
 TEST(TypingColour, TextAnInputMethodCommitsBehindAColouredPlaceholderHasTheDefaultColour)
 {
     EditorHost window;
-    QTextEdit& view = *window.RichEdit1;
-    view.setPlainText(QStringLiteral("a $cw02$"));
-    window.showWithFocusIn(&view);
-    window.editor->HighlightTemplate();
-    QTest::keyClick(&view, Qt::Key_End);
+    QTextEdit& view = caretBehindAColouredPlaceholder(window);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("あ"));
     QCoreApplication::sendEvent(&view, &commit);
