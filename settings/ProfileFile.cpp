@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace larkpost {
 namespace {
 
@@ -29,6 +31,25 @@ QStringView trimBlanks(QStringView text)
 QString folded(QStringView name)
 {
     return trimBlanks(name).toString().toCaseFolded();
+}
+
+// The entry for `name` in a map keyed by folded names. The ASCII names the
+// program itself reads and writes are folded into a buffer on the stack and
+// looked up without a copy: a settings file takes some hundred look-ups.
+template <typename Map>
+typename Map::const_iterator findFolded(const Map& map, QStringView name)
+{
+    constexpr qsizetype BufferSize = 64;
+    const QStringView trimmed = trimBlanks(name);
+    if (trimmed.size() > BufferSize
+        || std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return map.constFind(folded(name));
+    QChar buffer[BufferSize];
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        buffer[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return map.constFind(QString::fromRawData(buffer, trimmed.size()));
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -114,7 +135,7 @@ void ProfileFile::parse(QStringView text)
 
 const ProfileFile::Section* ProfileFile::findSection(QStringView name) const
 {
-    const auto it = sectionIndex_.constFind(folded(name));
+    const auto it = findFolded(sectionIndex_, name);
     return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
 }
 
@@ -123,7 +144,7 @@ const ProfileFile::Line* ProfileFile::findKey(QStringView section, QStringView k
     const Section* found = findSection(section);
     if (!found)
         return nullptr;
-    const auto it = found->keys.constFind(folded(key));
+    const auto it = findFolded(found->keys, key);
     return it == found->keys.cend() ? nullptr : &found->lines[std::size_t(*it)];
 }
 
@@ -158,13 +179,12 @@ QStringList ProfileFile::keyNames(QStringView section) const
 
 ProfileFile::Section& ProfileFile::sectionForWriting(QStringView name)
 {
-    const QString key = folded(name);
-    if (const auto it = sectionIndex_.constFind(key); it != sectionIndex_.cend())
+    if (const auto it = findFolded(sectionIndex_, name); it != sectionIndex_.cend())
         return sections_[std::size_t(*it)];
     Section section;
     section.lines.push_back({u'[' + name.toString() + u']', -1});
     sections_.push_back(std::move(section));
-    sectionIndex_.insert(key, qsizetype(sections_.size() - 1));
+    sectionIndex_.insert(folded(name), qsizetype(sections_.size() - 1));
     return sections_.back();
 }
 
@@ -172,8 +192,7 @@ void ProfileFile::writeString(QStringView section, QStringView key, QStringView 
 {
     Section& target = sectionForWriting(section);
     const QString text = withoutLineBreaks(value);
-    const QString foldedKey = folded(key);
-    if (const auto it = target.keys.constFind(foldedKey); it != target.keys.cend()) {
+    if (const auto it = findFolded(target.keys, key); it != target.keys.cend()) {
         Line& line = target.lines[std::size_t(*it)];
         line.text = line.text.first(line.equalsAt + 1) + text;
         return;
@@ -186,7 +205,7 @@ void ProfileFile::writeString(QStringView section, QStringView key, QStringView 
         --at;
     const auto index = qsizetype(at - target.lines.begin());
     target.lines.insert(at, {key.toString() + u'=' + text, key.size()});
-    target.keys.insert(foldedKey, index);
+    target.keys.insert(folded(key), index);
 }
 
 void ProfileFile::writeInteger(QStringView section, QStringView key, int value)

@@ -85,6 +85,18 @@ TEST(ProfileFileTest, ReadsWhatWindowsReads)
                                                       u"Dup"_qs, u"Dup"_qs}));
 }
 
+// Names match without case in any script (full-width letters here), and with
+// blanks around them, when read and when written.
+TEST(ProfileFileTest, NamesMatchWithoutCaseOrBlanksInAnyScript)
+{
+    ProfileFile file = fromText(u"[ＳＥＣ]\r\nＫＥＹ=全角\r\n[Window]\r\nTop=1\r\n"_qs);
+    EXPECT_EQ(file.readString(u"ｓｅｃ", u"ｋｅｙ"), u"全角");
+    EXPECT_EQ(file.readString(u" window\t", u" TOP "), u"1");
+    file.writeString(u"ｓｅｃ", u"ｋｅｙ", u"new");
+    file.writeString(u"\tWINDOW ", u"top ", u"2");
+    EXPECT_EQ(file.bytes(), *cp932::encode(u"[ＳＥＣ]\r\nＫＥＹ=new\r\n[Window]\r\nTop=2\r\n"_qs));
+}
+
 TEST(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
 {
     ProfileFile file = fromText(QString::fromUtf8(HandEdited));
