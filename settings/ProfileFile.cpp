@@ -74,14 +74,17 @@ qsizetype keyLineEquals(QStringView line)
     return line.indexOf(u'=');
 }
 
-// A line break inside a value would end the line and start another, possibly
-// a section of its own; it is stored as a blank.
-QString withoutLineBreaks(QStringView value)
+// Appends a value to a key's line. A line break inside the value would end the
+// line and start another, possibly a section of its own; it is stored as a blank.
+void appendValue(QString& line, QStringView value)
 {
-    QString text = value.toString();
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
+    const qsizetype start = line.size();
+    line += value;
+    QChar* const characters = line.data();
+    for (qsizetype i = start; i < line.size(); ++i) {
+        if (characters[i] == u'\r' || characters[i] == u'\n')
+            characters[i] = u' ';
+    }
 }
 
 } // namespace
@@ -191,10 +194,10 @@ ProfileFile::Section& ProfileFile::sectionForWriting(QStringView name)
 void ProfileFile::writeString(QStringView section, QStringView key, QStringView value)
 {
     Section& target = sectionForWriting(section);
-    const QString text = withoutLineBreaks(value);
     if (const auto it = findFolded(target.keys, key); it != target.keys.cend()) {
         Line& line = target.lines[std::size_t(*it)];
-        line.text = line.text.first(line.equalsAt + 1) + text;
+        line.text.truncate(line.equalsAt + 1);
+        appendValue(line.text, value);
         return;
     }
     // A new key goes after the section's last non-blank line, so that the
@@ -204,7 +207,9 @@ void ProfileFile::writeString(QStringView section, QStringView key, QStringView 
     while (at - 1 != target.lines.begin() && trimBlanks((at - 1)->text).isEmpty())
         --at;
     const auto index = qsizetype(at - target.lines.begin());
-    target.lines.insert(at, {key.toString() + u'=' + text, key.size()});
+    QString text = key.toString() + u'=';
+    appendValue(text, value);
+    target.lines.insert(at, {std::move(text), key.size()});
     target.keys.insert(folded(key), index);
 }
 
