@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 using namespace larkpost;
 
@@ -183,6 +184,19 @@ TEST(PlaceholderFieldAt, NamesTheFieldWhosePlaceholderStartsThere)
     };
     for (const auto& c : cases)
         EXPECT_EQ(placeholderFieldAt(QString::fromUtf8(c.text), c.at), c.field) << c.text << " at " << c.at;
+}
+
+// The sheet's arrays count fields from 1; field 0 or 11 is refused in every
+// build rather than read from beside the array.
+TEST(SheetArray, TakesFieldsOneToTenOnly)
+{
+    FieldTexts texts;
+    texts[1] = QStringLiteral("first");
+    texts[10] = QStringLiteral("last");
+    EXPECT_EQ(*texts.begin(), u"first");
+    EXPECT_EQ(*(texts.end() - 1), u"last");
+    for (const int index : {0, -1, 11})
+        EXPECT_THROW(texts[index], std::out_of_range) << index;
 }
 
 TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutRescanning)

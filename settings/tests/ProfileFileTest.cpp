@@ -97,6 +97,14 @@ TEST(ProfileFileTest, NamesMatchWithoutCaseOrBlanksInAnyScript)
     EXPECT_EQ(file.bytes(), *cp932::encode(u"[ＳＥＣ]\r\nＫＥＹ=new\r\n[Window]\r\nTop=2\r\n"_qs));
 }
 
+// A value written over an existing one keeps to its line as a new one does.
+TEST(ProfileFileTest, AReplacedValueWritesItsLineBreaksAsBlanks)
+{
+    ProfileFile file = fromText(u"[A]\r\n x = old\r\n[B]\r\n"_qs);
+    file.writeString(u"A", u"X", u"one\r\n[B]\ntwo");
+    EXPECT_EQ(file.bytes(), "[A]\r\n x =one  [B] two\r\n[B]\r\n");
+}
+
 TEST(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
 {
     ProfileFile file = fromText(QString::fromUtf8(HandEdited));
