@@ -45,7 +45,6 @@ public:
     const LarkpostControls& controls() const { return ui; }
     const ImageList& imageList() const { return ImageList1; }
     TMathsParser& mathsParser() { return MathsParser1; }
-    LarkpostState& state() { return state_; }
     // The template view's editor: its commands, colours and current file.
     larkpost::TemplateEditor& templateEditor() { return *editor_; }
 
