@@ -25,7 +25,14 @@ constexpr SheetArray<FieldDefaults> kFields{{{
 
 QString fieldName(int index)
 {
-    return QStringLiteral("cw%1").arg(index, 2, 10, QLatin1Char('0'));
+    // Made once: a settings file asks for the names some hundred times.
+    static const FieldTexts names = [] {
+        FieldTexts made;
+        for (int field = 1; field <= FieldCount; ++field)
+            made[field] = QStringLiteral("cw%1").arg(field, 2, 10, QLatin1Char('0'));
+        return made;
+    }();
+    return names[index];
 }
 
 QString placeholder(int index)
@@ -56,7 +63,13 @@ QString captionLabelText(int index)
 
 QString defaultTitle(int index)
 {
-    return QString::fromUtf16(kFields[index].title);
+    static const FieldTitles titles = [] {
+        FieldTitles made;
+        for (int field = 1; field <= FieldCount; ++field)
+            made[field] = QString::fromUtf16(kFields[field].title);
+        return made;
+    }();
+    return titles[index];
 }
 
 TColor defaultHighlightColour(int index)

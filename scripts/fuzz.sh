@@ -55,6 +55,7 @@ max_len_of() {
         amount) echo 128 ;;        # a typed amount and eight raw bytes
         text_decode) echo 1024 ;;
         sales_list) echo 1024 ;;   # a header and a few rows
+        profile_read | profile_roundtrip) echo 2560 ;;   # every section, or one value past the 2,047 bytes read
         *) echo 0 ;;               # libFuzzer's own choice
     esac
 }

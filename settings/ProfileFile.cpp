@@ -28,28 +28,26 @@ QStringView trimBlanks(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-QString folded(QStringView name)
+char16_t asciiLower(char16_t c)
 {
-    return trimBlanks(name).toString().toCaseFolded();
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// The entry for `name` in a map keyed by folded names. The ASCII names the
-// program itself reads and writes are folded into a buffer on the stack and
-// looked up without a copy: a settings file takes some hundred look-ups.
-template <typename Map>
-typename Map::const_iterator findFolded(const Map& map, QStringView name)
+bool isAscii(QStringView name)
 {
-    constexpr qsizetype BufferSize = 64;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The entry for `name` in a map of names. Names with other characters than
+// ASCII are looked up by their folded form.
+template <typename Map>
+typename Map::const_iterator findName(const Map& map, QStringView name)
+{
     const QStringView trimmed = trimBlanks(name);
-    if (trimmed.size() > BufferSize
-        || std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() >= 0x80; }))
-        return map.constFind(folded(name));
-    QChar buffer[BufferSize];
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char16_t c = trimmed[i].unicode();
-        buffer[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-    }
-    return map.constFind(QString::fromRawData(buffer, trimmed.size()));
+    if (isAscii(trimmed))
+        return map.constFind({trimmed});
+    const QString folded = trimmed.toString().toCaseFolded();
+    return map.constFind({folded});
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -74,17 +72,19 @@ qsizetype keyLineEquals(QStringView line)
     return line.indexOf(u'=');
 }
 
-// Appends a value to a key's line. A line break inside the value would end the
-// line and start another, possibly a section of its own; it is stored as a blank.
-void appendValue(QString& line, QStringView value)
+// A value as a key's line holds it. A line break inside the value would end
+// the line and start another, possibly a section of its own; it is stored as a
+// blank.
+QString lineValue(QStringView value)
 {
-    const qsizetype start = line.size();
-    line += value;
-    QChar* const characters = line.data();
-    for (qsizetype i = start; i < line.size(); ++i) {
-        if (characters[i] == u'\r' || characters[i] == u'\n')
-            characters[i] = u' ';
-    }
+    QString text = value.toString();
+    std::replace_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; }, u' ');
+    return text;
+}
+
+QString rawText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
 }
 
 } // namespace
@@ -99,11 +99,45 @@ ProfileFile::ProfileFile(QByteArrayView bytes)
 {
     DecodedText decoded = decodeFileBytes(bytes, /*acceptUtf8WithoutBom=*/false);
     encoding_ = decoded.encoding;
-    parse(decoded.text);
+    source_ = std::move(decoded.text);
+    parse();
 }
 
-void ProfileFile::parse(QStringView text)
+bool ProfileFile::Name::operator==(const Name& other) const noexcept
 {
+    return text.size() == other.text.size()
+        && std::equal(text.begin(), text.end(), other.text.begin(),
+                      [](QChar a, QChar b) { return asciiLower(a.unicode()) == asciiLower(b.unicode()); });
+}
+
+size_t ProfileFile::Name::hash(size_t seed) const noexcept
+{
+    quint64 hash = seed;
+    for (const QChar c : text)
+        hash = hash * 31 + asciiLower(c.unicode());
+    // The hash table probes neighbouring buckets: names in sequence ("1",
+    // "2", ...) would fill runs of them unless the bits are mixed.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 33;
+    return size_t(hash);
+}
+
+// The key for a name that stays where it is (a line's head): the name itself
+// when it is all ASCII, else a folded copy.
+ProfileFile::Name ProfileFile::keyOf(QStringView stableName)
+{
+    if (isAscii(stableName))
+        return {stableName};
+    foldedNames_.push_back(stableName.toString().toCaseFolded());
+    return {foldedNames_.back()};
+}
+
+void ProfileFile::parse()
+{
+    const QStringView text = source_;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
@@ -116,29 +150,31 @@ void ProfileFile::parse(QStringView text)
 
         if (const auto name = sectionName(line)) {
             Section section;
-            section.lines.push_back({line.toString(), -1});
+            section.lines.push_back({.head = rawText(line)});
             sections_.push_back(std::move(section));
             // Of sections with the same name the first one counts.
-            const QString key = name->toString().toCaseFolded();
-            if (!sectionIndex_.contains(key))
-                sectionIndex_.insert(key, qsizetype(sections_.size() - 1));
+            if (findName(sectionIndex_, *name) == sectionIndex_.cend())
+                sectionIndex_.insert(keyOf(*name), qsizetype(sections_.size() - 1));
             continue;
         }
         Section& section = sections_.back();
         const qsizetype equals = keyLineEquals(line);
-        if (equals >= 0) {
-            const QString key = folded(line.first(equals));
-            // Of duplicate keys the first one counts.
-            if (!key.isEmpty() && !section.keys.contains(key))
-                section.keys.insert(key, qsizetype(section.lines.size()));
+        if (equals < 0) {
+            section.lines.push_back({.head = rawText(line)});
+            continue;
         }
-        section.lines.push_back({line.toString(), equals});
+        const QStringView key = trimBlanks(line.first(equals));
+        // Of duplicate keys the first one counts.
+        if (!key.isEmpty() && findName(section.keys, key) == section.keys.cend())
+            section.keys.insert(keyOf(key), qsizetype(section.lines.size()));
+        section.lines.push_back(
+            {.head = rawText(line.first(equals + 1)), .value = rawText(line.sliced(equals + 1)), .holdsKey = true});
     }
 }
 
 const ProfileFile::Section* ProfileFile::findSection(QStringView name) const
 {
-    const auto it = findFolded(sectionIndex_, name);
+    const auto it = findName(sectionIndex_, name);
     return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
 }
 
@@ -147,16 +183,17 @@ const ProfileFile::Line* ProfileFile::findKey(QStringView section, QStringView k
     const Section* found = findSection(section);
     if (!found)
         return nullptr;
-    const auto it = findFolded(found->keys, key);
+    const auto it = findName(found->keys, key);
     return it == found->keys.cend() ? nullptr : &found->lines[std::size_t(*it)];
 }
 
-QString ProfileFile::readString(QStringView section, QStringView key, QStringView defaultValue) const
+QString ProfileFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
 {
     const Line* line = findKey(section, key);
     if (!line)
-        return defaultValue.toString();
-    QStringView value = trimBlanks(QStringView(line->text).sliced(line->equalsAt + 1));
+        return defaultValue;
+    // A copy: a value read from the file looks into the file's text.
+    QStringView value = trimBlanks(line->value);
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     return cp932::leftBytes(value, MaxValueBytes).toString();
@@ -168,13 +205,13 @@ int ProfileFile::readInteger(QStringView section, QStringView key, int defaultVa
     return profileIntegerFromText(readString(section, key)).value_or(defaultValue);
 }
 
-QStringList ProfileFile::keyNames(QStringView section) const
+QList<QStringView> ProfileFile::keyNames(QStringView section) const
 {
-    QStringList names;
+    QList<QStringView> names;
     if (const Section* found = findSection(section)) {
         for (const Line& line : found->lines) {
-            if (line.equalsAt >= 0)
-                names.append(trimBlanks(QStringView(line.text).first(line.equalsAt)).toString());
+            if (line.holdsKey)
+                names.append(trimBlanks(QStringView(line.head).chopped(1)));
         }
     }
     return names;
@@ -182,35 +219,33 @@ QStringList ProfileFile::keyNames(QStringView section) const
 
 ProfileFile::Section& ProfileFile::sectionForWriting(QStringView name)
 {
-    if (const auto it = findFolded(sectionIndex_, name); it != sectionIndex_.cend())
+    if (const auto it = findName(sectionIndex_, name); it != sectionIndex_.cend())
         return sections_[std::size_t(*it)];
     Section section;
-    section.lines.push_back({u'[' + name.toString() + u']', -1});
+    section.lines.push_back({.head = u'[' + name.toString() + u']'});
+    const QStringView head = section.lines.front().head;
     sections_.push_back(std::move(section));
-    sectionIndex_.insert(folded(name), qsizetype(sections_.size() - 1));
+    sectionIndex_.insert(keyOf(trimBlanks(head.sliced(1, name.size()))), qsizetype(sections_.size() - 1));
     return sections_.back();
 }
 
 void ProfileFile::writeString(QStringView section, QStringView key, QStringView value)
 {
     Section& target = sectionForWriting(section);
-    if (const auto it = findFolded(target.keys, key); it != target.keys.cend()) {
-        Line& line = target.lines[std::size_t(*it)];
-        line.text.truncate(line.equalsAt + 1);
-        appendValue(line.text, value);
+    if (const auto it = findName(target.keys, key); it != target.keys.cend()) {
+        target.lines[std::size_t(*it)].value = lineValue(value);
         return;
     }
     // A new key goes after the section's last non-blank line, so that the
     // blank lines between sections stay where they are. Only blank lines
     // follow it, so the indices of the keys already there do not move.
     auto at = target.lines.end();
-    while (at - 1 != target.lines.begin() && trimBlanks((at - 1)->text).isEmpty())
+    while (at - 1 != target.lines.begin() && !(at - 1)->holdsKey && trimBlanks((at - 1)->head).isEmpty())
         --at;
     const auto index = qsizetype(at - target.lines.begin());
-    QString text = key.toString() + u'=';
-    appendValue(text, value);
-    target.lines.insert(at, {std::move(text), key.size()});
-    target.keys.insert(folded(key), index);
+    const auto inserted =
+        target.lines.insert(at, {.head = key.toString() + u'=', .value = lineValue(value), .holdsKey = true});
+    target.keys.insert(keyOf(trimBlanks(QStringView(inserted->head).chopped(1))), index);
 }
 
 void ProfileFile::writeInteger(QStringView section, QStringView key, int value)
@@ -220,10 +255,17 @@ void ProfileFile::writeInteger(QStringView section, QStringView key, int value)
 
 QString ProfileFile::text() const
 {
+    qsizetype size = 0;
+    for (const Section& section : sections_) {
+        for (const Line& line : section.lines)
+            size += line.head.size() + line.value.size() + 2;
+    }
     QString text;
+    text.reserve(size);
     for (const Section& section : sections_) {
         for (const Line& line : section.lines) {
-            text += line.text;
+            text += line.head;
+            text += line.value;
             text += QLatin1String("\r\n");
         }
     }

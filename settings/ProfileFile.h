@@ -29,6 +29,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -46,12 +47,13 @@ public:
     // The profile a file's bytes hold.
     explicit ProfileFile(QByteArrayView bytes);
 
-    QString readString(QStringView section, QStringView key, QStringView defaultValue = {}) const;
+    QString readString(QStringView section, QStringView key, const QString& defaultValue = {}) const;
     // Decimal; hexadecimal after "$", or after "0x"/"0X" in a text of more than
     // two characters. A text that does not convert gives the default.
     int readInteger(QStringView section, QStringView key, int defaultValue) const;
-    // The names of the section's keys, in file order (empty for a missing section).
-    QStringList keyNames(QStringView section) const;
+    // The names of the section's keys, in file order (empty for a missing
+    // section). They look into the file and stay valid until it is written to.
+    QList<QStringView> keyNames(QStringView section) const;
 
     void writeString(QStringView section, QStringView key, QStringView value);
     void writeInteger(QStringView section, QStringView key, int value);
@@ -60,24 +62,42 @@ public:
     QByteArray bytes() const;
 
 private:
+    // A settings file holds up to some thousand short lines (saved strings).
+    // The lines read from the file look into its decoded text instead of
+    // holding copies, and the names the look-ups use are views into the
+    // lines' heads, which never change once made: a written value replaces
+    // only the value. Both therefore hold in copies of the profile too.
     struct Line {
-        QString text;
-        qsizetype equalsAt = -1;   // position of "=" in a key line, else -1
+        QString head{};    // the whole line, or a key line up to and including "="
+        QString value{};   // a key line's value as it stands
+        bool holdsKey = false;
     };
+    // A name as the look-ups compare it: without regard to the case of ASCII
+    // letters. A name with other characters is folded before it becomes a key.
+    struct Name {
+        QStringView text;
+        bool operator==(const Name& other) const noexcept;
+        size_t hash(size_t seed) const noexcept;
+        friend size_t qHash(const Name& name, size_t seed) noexcept { return name.hash(seed); }
+    };
+    using NameIndex = QHash<Name, qsizetype>;   // name -> first line or section holding it
     struct Section {
         std::vector<Line> lines;   // lines[0] is the "[name]" line, except for the lead-in
-        QHash<QString, qsizetype> keys;   // folded key name -> first line holding it
+        NameIndex keys;
     };
 
-    void parse(QStringView text);
+    void parse();
     QString text() const;
+    Name keyOf(QStringView stableName);
     const Section* findSection(QStringView name) const;
     Section& sectionForWriting(QStringView name);
     const Line* findKey(QStringView section, QStringView key) const;
 
     TextEncoding encoding_ = TextEncoding::Cp932;
+    QString source_;                      // the file's decoded text
+    std::vector<QString> foldedNames_;    // the folded forms of names that are not all ASCII
     std::vector<Section> sections_;       // sections_[0] holds the lines before the first section
-    QHash<QString, qsizetype> sectionIndex_;   // folded section name -> first section
+    NameIndex sectionIndex_;
 };
 
 // The profile file at `path`. A missing file is an empty profile; a file that

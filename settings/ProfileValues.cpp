@@ -7,26 +7,26 @@ namespace larkpost {
 namespace {
 
 struct NamedColour {
-    const char* name;
+    QStringView name;
     TColor colour;
 };
 
 constexpr std::array<NamedColour, 42> NamedColours{{
-    {"clBlack", 0x000000},  {"clMaroon", 0x000080}, {"clGreen", 0x008000},   {"clOlive", 0x008080},
-    {"clNavy", 0x800000},   {"clPurple", 0x800080}, {"clTeal", 0x808000},    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},    {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},   {"clWhite", 0xFFFFFF},
+    {u"clBlack", 0x000000},  {u"clMaroon", 0x000080}, {u"clGreen", 0x008000},   {u"clOlive", 0x008080},
+    {u"clNavy", 0x800000},   {u"clPurple", 0x800080}, {u"clTeal", 0x808000},    {u"clGray", 0x808080},
+    {u"clSilver", 0xC0C0C0}, {u"clRed", 0x0000FF},    {u"clLime", 0x00FF00},    {u"clYellow", 0x00FFFF},
+    {u"clBlue", 0xFF0000},   {u"clFuchsia", 0xFF00FF}, {u"clAqua", 0xFFFF00},   {u"clWhite", 0xFFFFFF},
     // The system colours stand for the element's current colour.
-    {"clScrollBar", 0x80000000}, {"clBackground", 0x80000001}, {"clActiveCaption", 0x80000002},
-    {"clInactiveCaption", 0x80000003}, {"clMenu", 0x80000004}, {"clWindow", 0x80000005},
-    {"clWindowFrame", 0x80000006}, {"clMenuText", 0x80000007}, {"clWindowText", 0x80000008},
-    {"clCaptionText", 0x80000009}, {"clActiveBorder", 0x8000000A}, {"clInactiveBorder", 0x8000000B},
-    {"clAppWorkSpace", 0x8000000C}, {"clHighlight", 0x8000000D}, {"clHighlightText", 0x8000000E},
-    {"clBtnFace", 0x8000000F}, {"clBtnShadow", 0x80000010}, {"clGrayText", 0x80000011},
-    {"clBtnText", 0x80000012}, {"clInactiveCaptionText", 0x80000013}, {"clBtnHighlight", 0x80000014},
-    {"cl3DDkShadow", 0x80000015}, {"cl3DLight", 0x80000016}, {"clInfoText", 0x80000017},
-    {"clInfoBk", 0x80000018},
-    {"clNone", 0x1FFFFFFF},
+    {u"clScrollBar", 0x80000000}, {u"clBackground", 0x80000001}, {u"clActiveCaption", 0x80000002},
+    {u"clInactiveCaption", 0x80000003}, {u"clMenu", 0x80000004}, {u"clWindow", 0x80000005},
+    {u"clWindowFrame", 0x80000006}, {u"clMenuText", 0x80000007}, {u"clWindowText", 0x80000008},
+    {u"clCaptionText", 0x80000009}, {u"clActiveBorder", 0x8000000A}, {u"clInactiveBorder", 0x8000000B},
+    {u"clAppWorkSpace", 0x8000000C}, {u"clHighlight", 0x8000000D}, {u"clHighlightText", 0x8000000E},
+    {u"clBtnFace", 0x8000000F}, {u"clBtnShadow", 0x80000010}, {u"clGrayText", 0x80000011},
+    {u"clBtnText", 0x80000012}, {u"clInactiveCaptionText", 0x80000013}, {u"clBtnHighlight", 0x80000014},
+    {u"cl3DDkShadow", 0x80000015}, {u"cl3DLight", 0x80000016}, {u"clInfoText", 0x80000017},
+    {u"clInfoBk", 0x80000018},
+    {u"clNone", 0x1FFFFFFF},
 }};
 
 int hexDigit(QChar c)
@@ -85,7 +85,7 @@ std::optional<qint32> profileIntegerFromText(QStringView text)
 std::optional<TColor> colourFromText(QStringView text)
 {
     for (const auto& named : NamedColours) {
-        if (text.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
+        if (text.compare(named.name, Qt::CaseInsensitive) == 0)
             return named.colour;
     }
     if (const auto value = integerFromText(text))
@@ -96,10 +96,15 @@ std::optional<TColor> colourFromText(QStringView text)
 QString colourToText(TColor colour)
 {
     for (const auto& named : NamedColours) {
+        // The names are literals that live as long as the program: shared, not copied.
         if (named.colour == colour)
-            return QLatin1String(named.name);
+            return QString::fromRawData(named.name.data(), named.name.size());
     }
-    return QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+    // "$" and eight upper-case hexadecimal digits.
+    QString text(9, u'$');
+    for (qsizetype digit = 8; digit >= 1; --digit, colour >>= 4)
+        text[digit] = QChar(u"0123456789ABCDEF"[colour & 0xF]);
+    return text;
 }
 
 QString invalidIntegerMessage(QStringView text)

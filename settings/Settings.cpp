@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace larkpost {
 namespace {
@@ -30,27 +31,70 @@ auto& colourOf(Values& values, int k)
     return k == 0 ? values.defaultTextColour : values.highlightColours[k];
 }
 
-QString titleKey(int index)
+// "Label1", ..., or "Check1", ...: made once, since every read and write of
+// the settings asks for them.
+FieldTexts numberedKeys(QStringView prefix)
 {
-    return QStringLiteral("Label%1").arg(index);
+    FieldTexts keys;
+    for (int index = 1; index <= FieldCount; ++index)
+        keys[index] = prefix.toString() + QString::number(index);
+    return keys;
 }
 
-QString commaKey(int index)
+const QString& titleKey(int index)
 {
-    return QStringLiteral("Check%1").arg(index);
+    static const FieldTexts keys = numberedKeys(u"Label");
+    return keys[index];
 }
 
-// The highest saved-string key ("0", "1", ...) below count present in the
-// section, or -1.
+const QString& commaKey(int index)
+{
+    static const FieldTexts keys = numberedKeys(u"Check");
+    return keys[index];
+}
+
+// The name of saved string k: "0", "1", ... A field holds up to some
+// thousand of them, so the name is written on the stack.
+class SavedStringKey {
+public:
+    explicit SavedStringKey(qint64 k)
+    {
+        do {
+            digits_[--start_] = char16_t(u'0' + k % 10);
+            k /= 10;
+        } while (k > 0);
+    }
+    QStringView name() const { return QStringView(digits_ + start_, Size - start_); }
+
+private:
+    static constexpr qsizetype Size = 20;
+    char16_t digits_[Size];
+    qsizetype start_ = Size;
+};
+
+// The saved string a key name stands for: only the plain decimal form ("7",
+// not "07" or "+7") names a key that reading asks for.
+std::optional<qint64> savedStringIndex(QStringView name)
+{
+    // Counts are 32-bit: a longer name is beyond any of them.
+    if (name.isEmpty() || name.size() > 10 || (name.size() > 1 && name.front() == u'0'))
+        return std::nullopt;
+    qint64 index = 0;
+    for (const QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        index = index * 10 + (c.unicode() - u'0');
+    }
+    return index;
+}
+
+// The highest saved-string key below count present in the section, or -1.
 qint64 highestSavedStringKey(const ProfileFile& file, const QString& section, int count)
 {
     qint64 highest = -1;
-    for (const QString& name : file.keyNames(section)) {
-        bool ok = false;
-        const qint64 index = name.toLongLong(&ok);
-        // Only the plain decimal form names a key that the reading asks for.
-        if (ok && index >= 0 && index < count && QString::number(index) == name)
-            highest = std::max(highest, index);
+    for (const QStringView name : file.keyNames(section)) {
+        if (const auto index = savedStringIndex(name); index && *index < count)
+            highest = std::max(highest, *index);
     }
     return highest;
 }
@@ -67,7 +111,7 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
     const qint64 wanted = std::min<qint64>(count, present + MaxMissingSavedStrings);
     strings.reserve(qsizetype(wanted));
     for (qint64 k = 0; k < present; ++k)
-        strings.append(file.readString(section, QString::number(k)));
+        strings.append(file.readString(section, SavedStringKey(k).name()));
     // No key lies past the last one present: those are all empty.
     strings.resize(qsizetype(wanted));
     return strings;
@@ -149,7 +193,7 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
         if (index >= FirstCommaField)
             file.writeInteger(CommaSection, commaKey(index), values.fieldOptions.commaFlags[index]);
         for (qsizetype k = 0; k < strings.size(); ++k)
-            file.writeString(section, QString::number(k), strings[k]);
+            file.writeString(section, SavedStringKey(k).name(), strings[k]);
     }
 }
 

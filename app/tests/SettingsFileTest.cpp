@@ -55,7 +55,7 @@ protected:
     QString stored(const char* section, const char* key) const
     {
         return readProfileFileOrEmpty(settingsPath())
-            .readString(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>");
+            .readString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<missing>"));
     }
 
     // A template opened in the window, as a file named on the command line.

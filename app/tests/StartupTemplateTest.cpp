@@ -37,7 +37,7 @@ protected:
     QString storedLastOpen() const
     {
         return readProfileFileOrEmpty(settingsPath())
-            .readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), u"<missing>");
+            .readString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), QStringLiteral("<missing>"));
     }
 
     QTextEdit& view() const { return *window->controls().RichEdit1; }

@@ -81,8 +81,8 @@ TEST(ProfileFileTest, ReadsWhatWindowsReads)
     }
     EXPECT_EQ(file.readInteger(u"Window", u"Width", -1), 7);
     EXPECT_EQ(file.readInteger(u"Window", u"Left", -1), -1);
-    EXPECT_EQ(file.keyNames(u"WINDOW"), QStringList({u"Top"_qs, u"Left"_qs, u"Width"_qs, u"Height"_qs,
-                                                      u"Dup"_qs, u"Dup"_qs}));
+    EXPECT_EQ(file.keyNames(u"WINDOW"), QList<QStringView>({u"Top", u"Left", u"Width", u"Height",
+                                                            u"Dup", u"Dup"}));
 }
 
 // Names match without case in any script (full-width letters here), and with
@@ -151,7 +151,7 @@ TEST_F(ProfileFileOnDiskTest, MissingFileIsCreated)
 {
     Result<ProfileFile> file = readProfileFile(path());
     ASSERT_TRUE(file.ok());
-    EXPECT_EQ(file->readString(u"A", u"x", u"d"), u"d");
+    EXPECT_EQ(file->readString(u"A", u"x", u"d"_qs), u"d");
     file->writeString(u"A", u"x", u"1");
     ASSERT_TRUE(writeProfileFile(path(), *file).ok());
     EXPECT_EQ(bytes(), "[A]\r\nx=1\r\n");
@@ -217,5 +217,5 @@ TEST_F(ProfileFileOnDiskTest, FileThatCannotBeReadFails)
     const Result<ProfileFile> file = readProfileFile(path());
     EXPECT_FALSE(file.ok());
     EXPECT_FALSE(file.error().isEmpty());
-    EXPECT_EQ(readProfileFileOrEmpty(path()).readString(u"A", u"x", u"d"), u"d");
+    EXPECT_EQ(readProfileFileOrEmpty(path()).readString(u"A", u"x", u"d"_qs), u"d");
 }
