@@ -163,10 +163,14 @@ void ProfileFile::parse()
             section.lines.push_back({.head = rawText(line)});
             continue;
         }
-        const QStringView key = trimBlanks(line.first(equals));
-        // Of duplicate keys the first one counts.
-        if (!key.isEmpty() && findName(section.keys, key) == section.keys.cend())
-            section.keys.insert(keyOf(key), qsizetype(section.lines.size()));
+        if (const QStringView key = trimBlanks(line.first(equals)); !key.isEmpty()) {
+            // Of duplicate keys the first one counts: one look-up finds the
+            // key's entry or makes it.
+            const qsizetype known = section.keys.size();
+            qsizetype& first = section.keys[keyOf(key)];
+            if (section.keys.size() != known)
+                first = qsizetype(section.lines.size());
+        }
         section.lines.push_back(
             {.head = rawText(line.first(equals + 1)), .value = rawText(line.sliced(equals + 1)), .holdsKey = true});
     }
