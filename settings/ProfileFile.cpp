@@ -247,8 +247,11 @@ void ProfileFile::writeString(QStringView section, QStringView key, QStringView 
     while (at - 1 != target.lines.begin() && !(at - 1)->holdsKey && trimBlanks((at - 1)->head).isEmpty())
         --at;
     const auto index = qsizetype(at - target.lines.begin());
-    const auto inserted =
-        target.lines.insert(at, {.head = key.toString() + u'=', .value = lineValue(value), .holdsKey = true});
+    QString head;   // one allocation: a field may write a thousand keys
+    head.reserve(key.size() + 1);
+    head += key;
+    head += u'=';
+    const auto inserted = target.lines.insert(at, {.head = std::move(head), .value = lineValue(value), .holdsKey = true});
     target.keys.insert(keyOf(trimBlanks(QStringView(inserted->head).chopped(1))), index);
 }
 
