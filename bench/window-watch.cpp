@@ -77,6 +77,7 @@ int main()
         std::fputs("larkpost-window-watch: the X server has no DAMAGE extension\n", stderr);
         return 1;
     }
+    // The server serves DAMAGE requests only to a client that asked its version.
     const Reply<xcb_damage_query_version_reply_t> version(
         xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
 
@@ -86,7 +87,7 @@ int main()
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
     xcb_damage_create(connection, xcb_generate_id(connection), root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     // The reply proves the server has taken both requests before "ready".
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     std::puts("ready");
     std::fflush(stdout);
 
