@@ -2,7 +2,7 @@
 # Start-up of Larkpost against a bare Qt Widgets window of the same size built
 # with the same flags, under Xvfb: the time from exec until the window is
 # mapped, until it is painted whole (what the user waits for), and the
-# resident memory then. Medians of seven starts each, taking turns; ratios
+# resident memory then. Medians of fifteen starts each, taking turns; ratios
 # Larkpost / bare.
 #   bench/startup.sh [build-folder]
 set -euo pipefail
@@ -47,7 +47,7 @@ ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
 read -r _ _ _ width height < <(start_once "$work/larkpost")   # also writes the settings file once
 for side in larkpost bare; do : > "$work/$side.mapped"; : > "$work/$side.painted"; : > "$work/$side.rss"; done
-for _ in 1 2 3 4 5 6 7; do
+for _ in $(seq 15); do
     read -r mapped painted rss _ < <(start_once "$work/larkpost")
     echo "$mapped" >> "$work/larkpost.mapped"; echo "$painted" >> "$work/larkpost.painted"; echo "$rss" >> "$work/larkpost.rss"
     read -r mapped painted rss _ < <(start_once "$bare" "$width" "$height")
