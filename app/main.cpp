@@ -1,4 +1,5 @@
 // Larkpost: replies to winning bidders of internet auctions.
+#include "AfterFirstPaint.h"
 #include "LarkpostApplication.h"
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
@@ -52,7 +53,6 @@ int main(int argc, char** argv)
     const QString templatePath = std::get<larkpost::StartRequest>(parsed).templatePath;
 
     larkpost::initResources();
-    QApplication::setWindowIcon(larkpost::programIcon());
 
     larkpost::QtPlatform platform;
     application.setErrorReporter(&platform);
@@ -62,6 +62,10 @@ int main(int argc, char** argv)
     LarkpostState state;
     auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, larkpost::settingsFilePath());
     LarkpostFrm->show();
+    // The icon is for the desktop's task list and title bar, not for the
+    // window's own picture: decoding and handing over its four sizes waits
+    // until the window has been painted.
+    runAfterFirstPaint(*LarkpostFrm, [] { QApplication::setWindowIcon(larkpost::programIcon()); });
     if (!templatePath.isEmpty())
         LarkpostFrm->openTemplateFile(templatePath);
     const int result = QApplication::exec();

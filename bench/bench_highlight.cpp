@@ -116,6 +116,9 @@ void compareOpen(qsizetype size)
     const larkpost::TemplateColours colours = larkpost::TemplateColours::defaults();
     const auto open = [&](bool highlight) {
         std::unique_ptr<QTextEdit> view(makeView());
+        // Both views type in the default text colour, as the window's
+        // template view does before a template is opened.
+        larkpost::applyTypingColour(*view, colours.defaultText);
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();

@@ -300,16 +300,24 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
         document.setPageSize(QSizeF(0, 0));
         QTextCursor cursor(&document);
         cursor.beginEditBlock();
-        const std::vector<std::uint8_t> plan = colourPlan(text);
+        // Each character's format as an index into `formats`, line breaks as
+        // LineBreakFormat; where the loaded format is the default text's
+        // already (the view types in that colour), line breaks join the text
+        // around them, and the text goes in with fewer insertions.
+        constexpr std::uint8_t LineBreakFormat = FieldCount + 1;
+        const std::uint8_t lineBreakFormat = formats[0] == loaded ? 0 : LineBreakFormat;
+        std::vector<std::uint8_t> plan = colourPlan(text);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (isLineBreak(text[at]))
+                plan[static_cast<std::size_t>(at)] = lineBreakFormat;
+        }
         qsizetype start = 0;
         while (start < text.size()) {
-            const std::uint8_t colour = plan[static_cast<std::size_t>(start)];
-            const bool lineBreak = isLineBreak(text[start]);
+            const std::uint8_t format = plan[static_cast<std::size_t>(start)];
             qsizetype end = start + 1;
-            while (end < text.size() && plan[static_cast<std::size_t>(end)] == colour &&
-                   isLineBreak(text[end]) == lineBreak)
+            while (end < text.size() && plan[static_cast<std::size_t>(end)] == format)
                 ++end;
-            cursor.insertText(text.sliced(start, end - start), lineBreak ? loaded : formats[colour]);
+            cursor.insertText(text.sliced(start, end - start), format == LineBreakFormat ? loaded : formats[format]);
             start = end;
         }
         cursor.endEditBlock();

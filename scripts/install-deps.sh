@@ -16,10 +16,11 @@ packages=(
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
-# What the scripts under bench/ use: Xvfb and X tools for the start-up, GNU
+# What the scripts under bench/ use: Xvfb, X tools and the X stopwatch's
+# library (libxcb-damage0-dev) for the start-up, GNU
 # time for peak memory.
 if [ "${LARKPOST_WITH_BENCH:-0}" = 1 ]; then
-    packages+=(xvfb xauth xdotool x11-utils time)
+    packages+=(xvfb xauth xdotool x11-utils time libxcb-damage0-dev)
 fi
 
 missing=()
