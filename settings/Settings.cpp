@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace larkpost {
 namespace {
@@ -88,15 +89,25 @@ std::optional<qint64> savedStringIndex(QStringView name)
     return index;
 }
 
-// The highest saved-string key below count present in the section, or -1.
-qint64 highestSavedStringKey(const ProfileFile& file, const QString& section, int count)
+// How many saved strings are read from the file: keys 0 up to the last one
+// present below count, except that reading stops at a run of more than
+// MaxMissingSavedStrings missing keys. A single key far beyond the others
+// ("2147483646=") would otherwise make up some billion empty strings.
+qint64 savedStringsInFile(const ProfileFile& file, const QString& section, int count)
 {
-    qint64 highest = -1;
+    std::vector<qint64> present;
     for (const QStringView name : file.keyNames(section)) {
         if (const auto index = savedStringIndex(name); index && *index < count)
-            highest = std::max(highest, *index);
+            present.push_back(*index);
     }
-    return highest;
+    std::sort(present.begin(), present.end());
+    qint64 end = 0;
+    for (const qint64 index : present) {
+        if (index - end > MaxMissingSavedStrings)
+            break;
+        end = index + 1;
+    }
+    return end;
 }
 
 QStringList readSavedStrings(const ProfileFile& file, const QString& section)
@@ -106,13 +117,13 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
     if (count <= 0)
         return strings;
     // Missing keys read as empty strings; a count far beyond the keys present
-    // makes up at most MaxMissingSavedStrings of them past the last one.
-    const qint64 present = highestSavedStringKey(file, section, count) + 1;
-    const qint64 wanted = std::min<qint64>(count, present + MaxMissingSavedStrings);
+    // makes up at most MaxMissingSavedStrings of them past the last one read.
+    const qint64 inFile = savedStringsInFile(file, section, count);
+    const qint64 wanted = std::min<qint64>(count, inFile + MaxMissingSavedStrings);
     strings.reserve(qsizetype(wanted));
-    for (qint64 k = 0; k < present; ++k)
+    for (qint64 k = 0; k < inFile; ++k)
         strings.append(file.readString(section, SavedStringKey(k).name()));
-    // No key lies past the last one present: those are all empty.
+    // No key is read past that: those are all empty.
     strings.resize(qsizetype(wanted));
     return strings;
 }

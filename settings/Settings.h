@@ -69,7 +69,8 @@ struct SettingsLoadResult {
 };
 
 // At most this many empty saved strings are made up past the last saved-string
-// key present, however large "Count" is.
+// key read, however large "Count" is; reading stops at a longer run of missing
+// keys, so a key far beyond the others is not read.
 constexpr int MaxMissingSavedStrings = 1000;
 
 SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath);

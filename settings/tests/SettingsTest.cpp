@@ -206,6 +206,18 @@ TEST_F(SettingsTest, AbsurdCountsDoNotHang)
     EXPECT_EQ(loaded.values.fieldOptions.savedStrings[2].size(), 2 + MaxMissingSavedStrings);
     EXPECT_EQ(loaded.values.fieldOptions.savedStrings[2][1], u"one");
 
+    // A key far beyond the others is not read: it would make up some billion
+    // empty strings before it. A run of exactly the most missing keys is read over.
+    putText(QStringLiteral("[cw01]\r\nCount=2147483647\r\n0=first\r\n2147483646=far\r\n"
+                           "[cw02]\r\nCount=5000\r\n0=a\r\n1001=b\r\n2003=c\r\n"));
+    loaded = load();
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1].size(), 1 + MaxMissingSavedStrings);
+    EXPECT_EQ(loaded.values.fieldOptions.savedStrings[1].front(), u"first");
+    const QStringList& gaps = loaded.values.fieldOptions.savedStrings[2];
+    ASSERT_EQ(gaps.size(), 1002 + MaxMissingSavedStrings);
+    EXPECT_EQ(gaps[1001], u"b");
+    EXPECT_FALSE(gaps.contains(u"c"_qs));
+
     // 100,000 saved strings are all read, then written back.
     QString many = QStringLiteral("[cw03]\r\nCount=2147483647\r\n");
     for (int k = 0; k < 100000; ++k)
