@@ -251,7 +251,8 @@ void ProfileFile::writeString(QStringView section, QStringView key, QStringView 
     head.reserve(key.size() + 1);
     head += key;
     head += u'=';
-    const auto inserted = target.lines.insert(at, {.head = std::move(head), .value = lineValue(value), .holdsKey = true});
+    const auto inserted =
+        target.lines.insert(at, {.head = std::move(head), .value = lineValue(value), .holdsKey = true});
     target.keys.insert(keyOf(trimBlanks(QStringView(inserted->head).chopped(1))), index);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -137,6 +139,25 @@ TEST(ProfileFileTest, WritingChangesOnlyWhatIsWritten)
                            "[Dir]\r\n"
                            "LastOpen=/t/a.txt\r\n"
                            "Next=line  [Window]\r\n")));
+}
+
+// Lines and names look into the text the profile was read from and into the
+// lines it wrote: a copy reads and writes as the original did, after the
+// original is gone.
+TEST(ProfileFileTest, ACopyOutlivesTheOriginal)
+{
+    auto original = std::make_unique<ProfileFile>(fromText(u"[A]\r\nx=1\r\n[ｂ]\r\nＹ=2\r\n"_qs));
+    original->writeString(u"C", u"z", u"3");
+    ProfileFile copy = *original;
+    original->writeString(u"A", u"x", u"changed in the original");
+    original.reset();
+
+    EXPECT_EQ(copy.readString(u"a", u"X"), u"1");
+    EXPECT_EQ(copy.readString(u"Ｂ", u"ｙ"), u"2");
+    EXPECT_EQ(copy.readString(u"c", u"Z"), u"3");
+    copy.writeString(u"A", u"x", u"4");
+    copy.writeString(u"C", u"w", u"5");
+    EXPECT_EQ(copy.bytes(), *cp932::encode(u"[A]\r\nx=4\r\n[ｂ]\r\nＹ=2\r\n[C]\r\nz=3\r\nw=5\r\n"_qs));
 }
 
 TEST(ProfileFileTest, NewSectionAfterALastLineWithoutLineBreak)
