@@ -31,7 +31,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <vector>
 
