@@ -3,6 +3,7 @@
 // shown and written when it is destroyed, key by key in a fixed order.
 
 #include "ReplySheet.h"
+#include "Sheet.h"
 #include "Result.h"
 
 #include <QString>
@@ -26,17 +27,6 @@ struct WindowPlacement {
     int height = 468;
 
     bool operator==(const WindowPlacement&) const = default;
-};
-
-using SavedStrings = SheetArray<QStringList>;
-
-// What the field options dialog edits of the reply sheet.
-struct FieldOptions {
-    FieldTitles titles = defaultTitles();
-    SavedStrings savedStrings;
-    CommaFlags commaFlags = defaultCommaFlags();   // fields 6..10 are stored
-
-    bool operator==(const FieldOptions&) const = default;
 };
 
 struct SettingsValues {

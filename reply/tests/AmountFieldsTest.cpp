@@ -9,7 +9,7 @@ namespace {
 
 const QLocale kJapanese(QLocale::Japanese, QLocale::Japan);
 
-struct Sheet {
+struct RuleInputs {
     FieldTexts texts;
     FieldTitles titles = defaultTitles();
     CommaFlags flags = defaultCommaFlags();
@@ -32,7 +32,7 @@ TEST(AmountFields, LeavingThePriceReformatsIt)
         {"-1500", "-1,500"}, {"-0.4", "0"}, {"", nullptr}, {"千円", nullptr}, {"abc", nullptr},
     };
     for (const auto& c : cases) {
-        Sheet sheet;
+        RuleInputs sheet;
         sheet.texts[3] = QString::fromUtf8(c.typed);
         const std::vector<FieldChange> expected =
             c.written ? std::vector<FieldChange>{{3, QString::fromUtf8(c.written)}} : std::vector<FieldChange>{};
@@ -42,7 +42,7 @@ TEST(AmountFields, LeavingThePriceReformatsIt)
 
 TEST(AmountFields, ThePriceTitleSwitchesReformattingExactly)
 {
-    Sheet sheet;
+    RuleInputs sheet;
     sheet.texts[3] = u"1500"_s;
     sheet.titles[3] = QStringLiteral("落札価格 ");
     EXPECT_TRUE(sheet.leave(3).empty());
@@ -52,7 +52,7 @@ TEST(AmountFields, ThePriceTitleSwitchesReformattingExactly)
 
 TEST(AmountFields, LeavingTheShippingFeeWritesTotalThenFee)
 {
-    Sheet sheet;
+    RuleInputs sheet;
     sheet.texts[3] = u"1,500"_s;
     sheet.texts[4] = u"800"_s;
     EXPECT_EQ(sheet.leave(4), (std::vector<FieldChange>{{5, u"2,300"_s}, {4, u"800"_s}}));
@@ -80,7 +80,7 @@ TEST(AmountFields, TheTotalIsAllOrNothing)
         {"1500", "800", "発送料金", "合計価格 "},                        // total title changed
     };
     for (const auto& c : cases) {
-        Sheet sheet;
+        RuleInputs sheet;
         sheet.texts[3] = QString::fromUtf8(c.price);
         sheet.texts[4] = QString::fromUtf8(c.fee);
         sheet.titles[4] = QString::fromUtf8(c.feeTitle);
@@ -101,7 +101,7 @@ TEST(AmountFields, FreeFieldsFollowTheirCommaFlag)
     };
     for (int index = 6; index <= 10; ++index) {
         for (const auto& c : cases) {
-            Sheet sheet;
+            RuleInputs sheet;
             sheet.texts[index] = QString::fromUtf8(c.typed);
             sheet.flags[index] = c.flag;
             const std::vector<FieldChange> expected = c.written
@@ -114,7 +114,7 @@ TEST(AmountFields, FreeFieldsFollowTheirCommaFlag)
 
 TEST(AmountFields, FieldsWithoutLeaveHandlingWriteNothing)
 {
-    Sheet sheet;
+    RuleInputs sheet;
     sheet.texts.fill(u"1500"_s);
     for (int index : {1, 2, 5})
         EXPECT_TRUE(sheet.leave(index).empty()) << index;
