@@ -43,15 +43,23 @@ std::optional<qsizetype> placeholderReachingOver(QStringView text, qsizetype pos
 
 } // namespace
 
+namespace {
+
+// The document names its tracker in a property: the tracker is made once.
+const char* const TrackerProperty = "larkpostHighlightTracker";
+
+} // namespace
+
 HighlightTracker& HighlightTracker::of(QTextDocument& document)
 {
-    if (auto* tracker = document.findChild<HighlightTracker*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* tracker = qobject_cast<HighlightTracker*>(document.property(TrackerProperty).value<QObject*>()))
         return *tracker;
     return *new HighlightTracker(document);
 }
 
 HighlightTracker::HighlightTracker(QTextDocument& document) : QObject(&document), document_(document)
 {
+    document.setProperty(TrackerProperty, QVariant::fromValue<QObject*>(this));
     connect(&document, &QTextDocument::contentsChange, this, &HighlightTracker::contentsChanged);
 }
 

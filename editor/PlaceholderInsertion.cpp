@@ -3,7 +3,6 @@
 #include "Colours.h"
 #include "Highlighting.h"
 
-#include <QAbstractButton>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -26,15 +25,11 @@ void insertColoured(QTextEdit& view, const QString& text, TColor colour)
 
 } // namespace
 
-void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonName, int tag,
-                       const TemplateColours& colours)
+void insertPlaceholder(QTextEdit& view, int index, const TemplateColours& colours)
 {
-    const QString name = buttonName.left(4);
-    if (!window.findChild<QObject*>(name))
+    if (index < 1 || index > FieldCount)
         return;
-    // The tag names the field; a button outside the ten keeps the default colour.
-    const TColor colour = (tag >= 1 && tag <= FieldCount) ? colours.field(tag) : colours.defaultText;
-    insertColoured(view, QLatin1Char('$') + name + QLatin1Char('$'), colour);
+    insertColoured(view, placeholder(index), colours.field(index));
 }
 
 void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, TColor defaultTextColour)
@@ -47,20 +42,11 @@ bool isActiveControl(const QWidget& window, const QWidget& view)
     return window.focusWidget() == &view;
 }
 
-bool clickInsertButton(QWidget& window, int index)
-{
-    auto* button = window.findChild<QAbstractButton*>(fieldName(index) + QStringLiteral("Btn"));
-    if (!button)
-        return false;
-    button->click();
-    return true;
-}
-
-void clickInsertButtonForKey(QWidget& window, const QWidget& view, int key)
+int insertKeyField(const QWidget& window, const QWidget& view, int key)
 {
     if (key < Qt::Key_F1 || key > Qt::Key_F9 || !isActiveControl(window, view))
-        return;
-    clickInsertButton(window, key - Qt::Key_F1 + 1);
+        return 0;
+    return key - Qt::Key_F1 + 1;
 }
 
 void typeTab(QTextEdit& view)

@@ -14,13 +14,10 @@ namespace larkpost {
 
 struct TemplateColours;
 
-// The click of an insert button. Its name gives the field ("cw07Btn": "cw07",
-// looked up on the window; nothing happens when there is no such field), its tag
-// the field whose highlight colour the placeholder gets. The placeholder
-// replaces the view's selection, the caret ends behind it and the view has the
-// focus.
-void insertPlaceholder(QWidget& window, QTextEdit& view, const QString& buttonName, int tag,
-                       const TemplateColours& colours);
+// The click of field `index`'s insert button: the field's placeholder, in the
+// field's highlight colour, replaces the view's selection, the caret ends
+// behind it and the view has the focus. An index outside 1..10 does nothing.
+void insertPlaceholder(QTextEdit& view, int index, const TemplateColours& colours);
 
 // A date placeholder ("$date+3$") from the pop-up menu's "日付" items, put
 // in place of the selection like a field's placeholder, in the colour of
@@ -31,13 +28,9 @@ void insertDatePlaceholder(QTextEdit& view, const QString& placeholder, TColor d
 // keyboard focus, or had it last while the window was inactive.
 bool isActiveControl(const QWidget& window, const QWidget& view);
 
-// Performs a click of the insert button of the field (cw01Btn..cw10Btn), which
-// runs the window's click handler with that button. False when there is none.
-bool clickInsertButton(QWidget& window, int index);
-
-// The key preview's part: F1..F9, with any modifiers, click cw01Btn..cw09Btn
-// while the view is the active control. Other keys are left alone.
-void clickInsertButtonForKey(QWidget& window, const QWidget& view, int key);
+// The key preview's part: the field whose insert button F1..F9 (with any
+// modifiers) click while the view is the active control, or 0 for any other key.
+int insertKeyField(const QWidget& window, const QWidget& view, int key);
 
 // A tab character replaces the selection, in the colour the user is typing in.
 void typeTab(QTextEdit& view);

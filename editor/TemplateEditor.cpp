@@ -17,6 +17,7 @@ TemplateEditor::TemplateEditor(Platform& platform, const TemplateEditorControls&
       view_(*controls.view),
       popupMenu_(*controls.popupMenu),
       commands_(controls.commands),
+      insertButtons_(controls.insertButtons),
       files_(platform, controls.window, *controls.view,
              [this](const QString& text) { ShowTemplate(view_, text, colours_); })
 {
@@ -29,9 +30,10 @@ void TemplateEditor::connectControls(const TemplateEditorControls& controls)
     // taken by the view's key routes before the key preview sees the key.
     attachPopupMenu(view_, popupMenu_);
     auto* keys = new TemplateViewKeys(window_, view_, popupMenu_);
-    // The key preview: F1..F9 click their insert buttons.
+    // The key preview: F1..F9 click their insert buttons; F10 is a window key.
     connect(keys, &TemplateViewKeys::keyDown, this,
-            [this](int key) { clickInsertButtonForKey(window_, view_, key); });
+            [this](int key) { clickInsertButton(insertKeyField(window_, view_, key)); });
+    connect(keys, &TemplateViewKeys::insertButtonKey, this, &TemplateEditor::clickInsertButton);
     new DefaultTypingColour(view_, colours_.defaultText);
 
     // A toolbar button and its menu item are one command.
@@ -46,8 +48,10 @@ void TemplateEditor::connectControls(const TemplateEditorControls& controls)
     connectCommand(commands_.pasteButton, commands_.pasteItem, &TemplateEditor::PasteBtnClick);
     connect(&popupMenu_, &QMenu::aboutToShow, this, &TemplateEditor::PopupMenu1Popup);
 
-    for (QAbstractButton* button : controls.insertButtons)
-        connect(button, &QAbstractButton::clicked, this, [this, button] { cw01BtnClick(*button); });
+    for (qsizetype at = 0; at < insertButtons_.size(); ++at) {
+        const int index = static_cast<int>(at) + 1;
+        connect(insertButtons_[at], &QAbstractButton::clicked, this, [this, index] { cw01BtnClick(index); });
+    }
     for (QAction* item : controls.dateItems)
         connect(item, &QAction::triggered, this, [this, item] { DateItemClick(*item); });
 
@@ -61,9 +65,15 @@ void TemplateEditor::HighlightTemplate()
     larkpost::HighlightTemplate(view_, colours_);
 }
 
-void TemplateEditor::cw01BtnClick(const QAbstractButton& button)
+void TemplateEditor::cw01BtnClick(int index)
 {
-    insertPlaceholder(window_, view_, button.objectName(), button.property("Tag").toInt(), colours_);
+    insertPlaceholder(view_, index, colours_);
+}
+
+void TemplateEditor::clickInsertButton(int index)
+{
+    if (index >= 1 && index <= insertButtons_.size())
+        insertButtons_[index - 1]->click();
 }
 
 void TemplateEditor::DateItemClick(const QAction& item)

@@ -22,16 +22,15 @@ class QWidget;
 namespace larkpost {
 
 struct TemplateEditorControls {
-    // The window the view is in: fields and insert buttons are looked up there
-    // by name, its focus decides where the clipboard commands act, and it is
-    // the parent of the file dialogs and message boxes.
+    // The window the view is in: its focus decides where the clipboard
+    // commands act, and it is the parent of the file dialogs and message boxes.
     QWidget* window = nullptr;
     QTextEdit* view = nullptr;
     // The view's right-click menu; its shortcuts are taken by the view's keys.
     QMenu* popupMenu = nullptr;
     EditCommands commands;
-    // cw01Btn..cw10Btn. The property "Tag" names the field whose colour the
-    // placeholder takes.
+    // cw01Btn..cw10Btn, in field order: the placeholder a button inserts,
+    // and its colour, are those of its field.
     QList<QAbstractButton*> insertButtons;
     // The pop-up menu's date items; each item's data is its placeholder.
     QList<QAction*> dateItems;
@@ -73,7 +72,9 @@ private:
     void connectControls(const TemplateEditorControls& controls);
 
     // The controls' handlers.
-    void cw01BtnClick(const QAbstractButton& button);
+    void cw01BtnClick(int index);
+    // Clicks field `index`'s insert button, as F1..F10 do.
+    void clickInsertButton(int index);
     void DateItemClick(const QAction& item);
     void CutBtnClick();
     void CopyBtnClick();
@@ -85,6 +86,7 @@ private:
     QTextEdit& view_;
     QMenu& popupMenu_;
     EditCommands commands_;
+    QList<QAbstractButton*> insertButtons_;
     TemplateColours colours_ = TemplateColours::defaults();
     TemplateFiles files_;
 };

@@ -43,7 +43,7 @@ bool TemplateViewKeys::isWindowKey(const QKeyEvent& key) const
 void TemplateViewKeys::handleWindowKey(const QKeyEvent& key)
 {
     if (key.key() == Qt::Key_F10)
-        clickInsertButton(window_, 10);
+        emit insertButtonKey(10);
     else
         typeTab(view_);
 }

@@ -5,8 +5,8 @@
 //     enabled item runs, a disabled one does nothing, and the key is used up
 //     either way, so the view's own clipboard keys never act;
 //  2. the window's own keys: Tab, Shift+Tab and Ctrl+Tab type a tab character
-//     (no focus move, no page switch), F10 clicks cw10Btn; used up, with any
-//     modifiers;
+//     (no focus move, no page switch), F10 asks for field 10's insert button
+//     (insertButtonKey); used up, with any modifiers;
 //  3. the key preview: keyDown() is emitted (the window inserts on F1..F9) and
 //     the key goes on to the view. Shift+Enter reaches the view as Enter, so
 //     that it breaks the line like every other Enter.
@@ -32,6 +32,8 @@ public:
 signals:
     // A key press that stages 1 and 2 left alone, before the view handles it.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A window key that clicks the insert button of field `index`.
+    void insertButtonKey(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

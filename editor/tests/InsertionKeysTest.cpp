@@ -51,7 +51,7 @@ TEST(InsertButton, AButtonWithoutAFieldDoesNothing)
 {
     EditorHost window;
     window.showWithFocusIn(window.fields[1]);
-    insertPlaceholder(window, *window.RichEdit1, QStringLiteral("cw11Btn"), 11, window.colours());
+    insertPlaceholder(*window.RichEdit1, 11, window.colours());
     EXPECT_TRUE(window.RichEdit1->toPlainText().isEmpty());
     EXPECT_TRUE(window.fields[1]->hasFocus());
 }
