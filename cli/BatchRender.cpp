@@ -17,9 +17,9 @@ namespace {
 
 using namespace larkpost::orders;
 
-FieldMapping batchMapping(const QStringList& headers, const RenderRequest& request)
+FieldMapping batchMapping(const QStringList& headers, const RenderRequest& request, const Sheet& sheet)
 {
-    FieldMapping mapping = mappingByTitles(headers, request.titles);
+    FieldMapping mapping = mappingByTitles(headers, sheet.titles());
     for (const auto& [field, header] : request.batch->maps)
         mapping.headers[field] = header;
     if (!request.batch->idHeader.isEmpty())
@@ -45,8 +45,9 @@ Result<void> writeReplyFile(const QString& path, const std::function<void(std::F
 int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
 {
     const BatchOptions& batch = *request.batch;
-    if (const Result<void> settings = readSheetSettings(request); !settings) {
-        reportError(err, settings.error());
+    const Result<Sheet> sheet = readSheetSettings(request, locale);
+    if (!sheet) {
+        reportError(err, sheet.error());
         return 1;
     }
     const Result<QString> templateText = readTemplate(request.templatePath);
@@ -63,7 +64,7 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     SalesListSink sink;
     sink.header = [&](const QStringList& headers) {
         headerSeen = true;
-        const FieldMapping mapping = batchMapping(headers, request);
+        const FieldMapping mapping = batchMapping(headers, request, *sheet);
         if (const QString missing = missingHeader(mapping, headers); !missing.isEmpty()) {
             headerFailure = QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing);
             return false;
@@ -85,7 +86,7 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     sink.row = [&](qsizetype line, const QStringList& values) {
         request.values = fieldsOfRow(plan, values);
         if (!request.raw)
-            leaveEveryField(request, locale);
+            request.values = sheet->tidied(request.values);
         const QString path = outDir.filePath(names.nameFor(orderIdentifier(plan, values)));
         const Result<void> written = writeReplyFile(
             path, [&](std::FILE* file) { writeReply(*templateText, request.values, parser, locale, dates, file); });

@@ -22,8 +22,6 @@ struct RenderRequest {
     bool raw = false;                          // skip the amount rules
     QString settingsPath;                      // empty: the built-in titles and flags
     FieldTexts values;
-    FieldTitles titles = defaultTitles();
-    CommaFlags commaFlags = defaultCommaFlags();
     // The day the dates count from: --today, else read from the clock once
     // per run (see main), so that every reply of a run has the same day.
     QDate today;

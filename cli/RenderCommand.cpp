@@ -1,6 +1,5 @@
 #include "RenderCommand.h"
 
-#include "AmountFields.h"
 #include "DateSettingsFile.h"
 #include "ProfileFile.h"
 #include "ReplyRenderer.h"
@@ -62,10 +61,12 @@ Result<QString> readTemplate(const QString& path)
     return text;
 }
 
-Result<void> readSheetSettings(RenderRequest& request)
+Result<Sheet> readSheetSettings(RenderRequest& request, const QLocale& locale)
 {
+    Sheet sheet;
+    sheet.setLocale(locale);
     if (request.settingsPath.isEmpty())
-        return {};
+        return sheet;
     // The settings reading takes a missing or unreadable file for defaults;
     // a file named on the command line must be there.
     QFile file(request.settingsPath);
@@ -80,15 +81,8 @@ Result<void> readSheetSettings(RenderRequest& request)
     if (!dates.error.isEmpty())
         return Failure{QStringLiteral("cannot read %1: %2").arg(request.settingsPath, dates.error)};
     request.dateSettings = dates.settings;
-    request.titles = loaded.values.fieldOptions.titles;
-    for (int index = FirstCommaField; index <= FieldCount; ++index)
-        request.commaFlags[index] = loaded.values.fieldOptions.commaFlags[index];
-    return {};
-}
-
-void leaveEveryField(RenderRequest& request, const QLocale& locale)
-{
-    request.values = textsAfterLeavingEveryField(request.values, request.titles, request.commaFlags, locale);
+    sheet.setOptions(loaded.values.fieldOptions);
+    return sheet;
 }
 
 void writeReply(const QString& templateText, const FieldTexts& values, TMathsParser& parser,
@@ -100,8 +94,9 @@ void writeReply(const QString& templateText, const FieldTexts& values, TMathsPar
 
 int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std::FILE* err)
 {
-    if (const Result<void> settings = readSheetSettings(request); !settings) {
-        reportError(err, settings.error());
+    const Result<Sheet> sheet = readSheetSettings(request, locale);
+    if (!sheet) {
+        reportError(err, sheet.error());
         return 1;
     }
     const QString name = request.templatePath == u"-" ? QStringLiteral("standard input") : request.templatePath;
@@ -111,8 +106,9 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
         return 1;
     }
 
+    // The amounts are tidied as leaving every field in the window tidies them.
     if (!request.raw)
-        leaveEveryField(request, locale);
+        request.values = sheet->tidied(request.values);
 
     TMathsParser parser(evaluatorDecimalSeparator(locale));
     configureReplyEvaluator(parser);

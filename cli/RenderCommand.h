@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Result.h"
+#include "Sheet.h"
 #include "TMathsParser.h"
 
 #include <QLocale>
@@ -17,15 +18,12 @@ void reportError(std::FILE* err, const QString& message);
 // standard input.
 Result<QString> readTemplate(const QString& path);
 
-// Takes the field titles, comma flags and date settings from the settings file
-// named in the request, if any. A file that is missing, cannot be read or holds
-// a value that does not convert is an error: the reply would not follow the
-// user's settings.
-Result<void> readSheetSettings(RenderRequest& request);
-
-// Leaves every field once, from field 1 to field 10, as moving through the
-// sheet with Tab does, and writes what the amount rules write.
-void leaveEveryField(RenderRequest& request, const QLocale& locale);
+// The sheet with the field titles and comma flags of the settings file named
+// in the request (the built-in ones without a file), amounts in `locale`; the
+// file's date settings go into the request. A file that is missing, cannot be
+// read or holds a value that does not convert is an error: the reply would not
+// follow the user's settings.
+Result<Sheet> readSheetSettings(RenderRequest& request, const QLocale& locale);
 
 // Renders a template held in memory with the field texts as they are and
 // writes the reply to `out` as UTF-8: the replies of a batch, which renders
