@@ -28,6 +28,8 @@ Step stepFor(char op, bool negated)
     }
 }
 
+// bracket = [function token] "(" operand {operator ["-"] operand} ")" -> slot reference
+// operand = slot reference | bracket;  operator = "^" | "/" | "*" | "-" | "+"
 // The brackets are taken from the last "(" backwards, each with the first ")"
 // after it, and every reduced stretch of text shrinks to a slot reference.
 // The text is read once from its end: what lies behind the reading position is

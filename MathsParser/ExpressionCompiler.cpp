@@ -25,8 +25,8 @@ bool isNumberCharacter(char c)
     return isDigit(c) || c == '.';
 }
 
-// Lower case, spaces (and only they) dropped, every kind of bracket made
-// round, and the whole text put into one enclosing bracket.
+// text -> "(" text ")": lower case, spaces (and only they) dropped, every
+// kind of bracket made round, and the whole text put into one enclosing bracket.
 std::string normalise(std::string_view text)
 {
     std::string result;
@@ -58,13 +58,14 @@ bool bracketCountsMatch(const std::string& text)
     return std::count(text.begin(), text.end(), '(') == std::count(text.begin(), text.end(), ')');
 }
 
+// name "(" -> token "(", for each name of kFunctions ("sqrt", "abs", "ln" ...).
 void replaceFunctionNames(std::string& text)
 {
     for (const FunctionName& function : kFunctions)
         replaceAll(text, function.name, function.token);
 }
 
-// pi stands for 15 significant digits, written the way numbers are read.
+// "pi" -> number. pi stands for 15 significant digits, written the way numbers are read.
 void replacePi(std::string& text, std::string_view decimalSeparator)
 {
     std::string pi = "3";
@@ -73,7 +74,7 @@ void replacePi(std::string& text, std::string_view decimalSeparator)
     replaceAll(text, "pi", pi);
 }
 
-// Longer names go first so that a name inside a longer one does not break it
+// variable name -> variable token. Longer names go first so that a name inside a longer one does not break it
 // up; among names of equal length the variable with the higher number wins.
 void replaceVariableNames(std::string& text, const VariableNames& names)
 {
@@ -118,8 +119,8 @@ struct EncodedExpression {
     std::vector<double> constants;
 };
 
-// Every number moves into the next constant slot and its slot reference takes
-// its place. The text's own first character is the enclosing bracket.
+// number = digit {digit} ["." {digit}] -> slot reference. Every number moves
+// into the next constant slot and its slot reference takes its place. The text's own first character is the enclosing bracket.
 OrFailure<EncodedExpression> extractNumbers(const std::string& text, std::string_view decimalSeparator)
 {
     EncodedExpression encoded;
@@ -149,6 +150,7 @@ OrFailure<EncodedExpression> extractNumbers(const std::string& text, std::string
     return encoded;
 }
 
+// variable token -> slot reference of the variable's slot.
 void replaceVariableTokens(std::string& text)
 {
     for (std::size_t variable = 0; variable < kVariableTokens.size(); ++variable)
@@ -169,6 +171,7 @@ bool isLanguageCharacter(char c)
     return table[static_cast<unsigned char>(c)];
 }
 
+// compiled = {digit | "." | "(" | ")" | "^" | "*" | "/" | "+" | "-"}.
 // Once the function tokens are gone, only digits, brackets and operators may
 // remain: words that are no variable names, commas, tabs and the like end here.
 bool isValid(const std::string& encoded)
