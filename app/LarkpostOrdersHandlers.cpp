@@ -1,16 +1,11 @@
-// The orders: the one toolbar control that opens the orders window, an order
-// written into the fields as typing it would, a stage's template opened as
-// Open does, and a sent reply recorded for the selected order.
+// The orders: the one toolbar control that opens the orders window over the
+// window's sheet and template editor, and a sent reply recorded for the
+// selected order.
 #include "Larkpostmain.h"
 
-#include "AmountFields.h"
 #include "OrdersWindow.h"
-#include "ViewText.h"
-#include "ReplySheetControls.h"
-#include "TemplateEditor.h"
+#include "SheetView.h"
 
-#include <QComboBox>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -32,33 +27,19 @@ void TLarkpostFrm::connectOrders()
 void TLarkpostFrm::OrdersBtnClick()
 {
     if (!ordersWindow_) {
-        orders::OrdersWindowHooks hooks;
-        hooks.fillFields = [this](const FieldTexts& texts) { fillFieldsFromOrder(texts); };
-        hooks.openTemplate = [this](const QString& path) { return editor_->openTemplateFile(path); };
-        hooks.fieldTitles = [this] { return readFieldTitles(ui); };
-        hooks.tidyAmounts = [this](const FieldTexts& texts) {
-            return textsAfterLeavingEveryField(texts, readFieldTitles(ui), readCommaFlags(ui), QLocale());
-        };
-        ordersWindow_ = new orders::OrdersWindow(platform_, std::move(hooks), state_.ordersDatabasePath, this);
+        ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
+                                                 this);
+        // Selecting an order fills the sheet; the field rows show it.
+        connect(ordersWindow_, &orders::OrdersWindow::sheetFilled, sheetView_, &SheetView::showTexts);
     }
     ordersWindow_->show();
     ordersWindow_->raise();
     ordersWindow_->activateWindow();
 }
 
-void TLarkpostFrm::fillFieldsFromOrder(const FieldTexts& texts)
-{
-    for (int index = 1; index <= FieldCount; ++index)
-        setFieldText(index, texts[index]);
-    // Then each field is left in turn, from field 1 to field 10, as Tab
-    // moves through the sheet after typing.
-    for (int index = 1; index <= FieldCount; ++index)
-        fieldLeft(index);
-}
-
 void TLarkpostFrm::recordSentReply()
 {
     // Only while the orders window is open: a closed one keeps no order chosen.
     if (ordersWindow_ && ordersWindow_->isVisible())
-        ordersWindow_->replySent(plainText(*ui.RichEdit2->document()));
+        ordersWindow_->replySent(reply_);
 }

@@ -8,7 +8,8 @@
 #include "HelpAndMail.h"
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
-#include "SheetOptions.h"
+#include "OrdersWindow.h"
+#include "SheetView.h"
 #include "TemplateEditor.h"
 #include "TextSet.h"
 
@@ -24,10 +25,9 @@ void TLarkpostFrm::FormShow()
     settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
     bounds_->apply(settings_.windowState, settings_.placement);
-    setFieldTitles(ui, settings_.fieldOptions.titles);
-    appendSavedStrings(ui, settings_.fieldOptions.savedStrings);
-    setCommaFlags(ui, settings_.fieldOptions.commaFlags);
-    colourCaptionLabels(ui, settings_.highlightColours);
+    // From here on the sheet holds the field options.
+    sheetView_->setOptions(std::exchange(settings_.fieldOptions, {}));
+    sheetView_->colourCaptions(settings_.highlightColours);
     editor_->setColours(templateColours());
     editor_->setLastOpenPath(settings_.lastOpen);
     // The "Date" section is only read: the window never writes it.
@@ -51,7 +51,7 @@ SettingsValues TLarkpostFrm::collectSettings() const
     values.windowState = bounds_->windowState();
     values.placement = bounds_->normalPlacement();
     values.lastOpen = lastOpenToWrite(editor_->currentFileName(), settings_.lastOpen);
-    values.fieldOptions = readFieldOptions(ui);
+    values.fieldOptions = sheetView_->sheet().options();
     return values;
 }
 
@@ -66,8 +66,12 @@ void TLarkpostFrm::FormDestroy()
 
 void TLarkpostFrm::TextSetBtnClick()
 {
-    if (const auto edited = editFieldOptions(this, readFieldOptions(ui)))
-        applyFieldOptions(ui, *edited);
+    const auto edited = editFieldOptions(this, sheetView_->sheet().options());
+    if (!edited)
+        return;
+    sheetView_->setOptions(*edited);
+    if (ordersWindow_)
+        ordersWindow_->sheetOptionsChanged();
 }
 
 void TLarkpostFrm::AboutBtnClick()

@@ -1,11 +1,10 @@
 #include "Larkpostmain.h"
 
-#include "AmountFields.h"
 #include "EditCommands.h"
 #include "MainWindowBounds.h"
 #include "RenderingGuard.h"
 #include "ReplyRenderer.h"
-#include "ReplySheetControls.h"
+#include "SheetView.h"
 #include "ViewText.h"
 
 #include <QAction>
@@ -50,6 +49,7 @@ TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QString set
     , platform_(platform)
     , state_(state)
     , ui(buildLarkpostControls(*this))
+    , sheetView_(new SheetView(ui, this))
     , MathsParser1(evaluatorDecimalSeparator(QLocale()))
     , settingsPath_(std::move(settingsPath))
     , bounds_(new MainWindowBounds(*this))
@@ -104,7 +104,7 @@ bool TLarkpostFrm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         if (const int index = ui.fieldIndexOf(watched);
             index != 0 && isLeave(static_cast<QFocusEvent&>(*event), *this))
-            fieldLeft(index);
+            sheetView_->leave(index);   // the same amount rules as larkpost-render's
         break;
     default:
         break;
@@ -153,42 +153,6 @@ bool TLarkpostFrm::cw01KeyPress(QComboBox& /*field*/, QKeyEvent& key)
     return true;
 }
 
-void TLarkpostFrm::fieldLeft(int index)
-{
-    if (index == 3)
-        cw03Exit();
-    else if (index == 4)
-        cw04Exit();
-    else if (index >= FirstCommaField)
-        cw06Exit(ui.fields[index]);
-}
-
-void TLarkpostFrm::cw03Exit()
-{
-    applyLeaveRules(3);
-}
-
-void TLarkpostFrm::cw04Exit()
-{
-    applyLeaveRules(4);
-}
-
-void TLarkpostFrm::cw06Exit(QComboBox* sender)
-{
-    if (const int index = ui.fieldIndexOf(sender); index >= FirstCommaField)
-        applyLeaveRules(index);
-}
-
-// The same rule as larkpost-render's: the price, the total and the free
-// fields' amounts, each only where its title or comma flag asks for it.
-void TLarkpostFrm::applyLeaveRules(int index)
-{
-    const std::vector<FieldChange> changes =
-        changesOnLeave(index, readFieldTexts(ui), readFieldTitles(ui), readCommaFlags(ui), QLocale());
-    for (const FieldChange& change : changes)
-        setFieldText(change.index, change.text);
-}
-
 void TLarkpostFrm::selectPageQuietly(QWidget* page)
 {
     const QScopedValueRollback quiet(selectingPageFromProgram_, true);
@@ -209,8 +173,9 @@ void TLarkpostFrm::PageControl1Change()
     // it moves the focus out of a field there: that field's leave handling
     // has run, and the reply uses the amounts as reformatted.
     const RenderingGuard guard(*this);
-    const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), readFieldTexts(ui), MathsParser1,
-                                            QLocale(), ReplyDates{clock_(), dateSettings_});
+    const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), sheetView_->sheet().texts(),
+                                            MathsParser1, QLocale(), ReplyDates{clock_(), dateSettings_});
+    reply_ = result.reply;
     ui.RichEdit2->setPlainText(result.reply);
     if (result.focusResultView)
         ui.RichEdit2->setFocus();
@@ -218,11 +183,6 @@ void TLarkpostFrm::PageControl1Change()
     cursor.setPosition(static_cast<int>(result.selectionStart));
     cursor.setPosition(static_cast<int>(result.selectionStart + result.selectionLength), QTextCursor::KeepAnchor);
     ui.RichEdit2->setTextCursor(cursor);
-}
-
-void TLarkpostFrm::setFieldText(int index, const QString& text)
-{
-    ui.fields[index]->setEditText(text);
 }
 
 // The template editor's commands are in LarkpostEditorHandlers.cpp; the

@@ -26,6 +26,7 @@ class OrdersWindow;
 
 namespace larkpost {
 class MainWindowBounds;
+class SheetView;
 struct TemplateColours;
 class TemplateEditor;
 }
@@ -43,6 +44,8 @@ public:
     ~TLarkpostFrm() override;
 
     const LarkpostControls& controls() const { return ui; }
+    // The reply sheet the field rows show.
+    larkpost::SheetView& sheetView() { return *sheetView_; }
     const ImageList& imageList() const { return ImageList1; }
     TMathsParser& mathsParser() { return MathsParser1; }
     // The template view's editor: its commands, colours and current file.
@@ -72,11 +75,6 @@ public:
 public slots:
     // Page selection by the user: the result page is rendered.
     void PageControl1Change();
-
-    // Leaving a field: each applies the amount rules larkpost-render applies.
-    void cw03Exit();
-    void cw04Exit();
-    void cw06Exit(QComboBox* sender);
 
     // Commands of the toolbars; the clipboard commands, the pop-up menu and the
     // insert buttons are wired by the template editor.
@@ -109,35 +107,33 @@ private:
 
     void connectHandlers();
     void watchFields();
-    // Leaving field `index` (1..10): its leave handler, where it has one.
-    void fieldLeft(int index);
-    // Writes what the amount rules change when field `index` is left.
-    void applyLeaveRules(int index);
     void onPageChanged(int index);
-    void setFieldText(int index, const QString& text);
     void connectTemplateEditor();
     // The settings' colours as the template editor takes them.
     larkpost::TemplateColours templateColours() const;
     // The orders: one toolbar control, and what an order does to the sheet.
     void connectOrders();
-    void fillFieldsFromOrder(const larkpost::FieldTexts& texts);
     void recordSentReply();
 
     larkpost::Platform& platform_;
     LarkpostState& state_;
     LarkpostControls ui;
+    larkpost::SheetView* sheetView_;   // a child of the window
     ImageList ImageList1;
     TMathsParser MathsParser1;
     larkpost::TemplateEditor* editor_ = nullptr;   // a child of the window
     QString settingsPath_;
-    // Read at the first show. The titles, saved strings, comma flags and the
-    // placement then live in the controls until the destruction collects them.
+    // Read at the first show. The field options then live in the sheet and
+    // the placement in the window until the destruction collects them.
     larkpost::SettingsValues settings_;
     larkpost::ReadExtent settingsRead_;   // the writing skips what was never read
     larkpost::MainWindowBounds* bounds_;
     bool shown_ = false;
     bool selectingPageFromProgram_ = false;
     larkpost::DateSettings dateSettings_;
+    // The reply the result page shows, as rendering made it: what a copy or
+    // the mail program sends.
+    QString reply_;
     std::function<QDate()> clock_ = [] { return QDate::currentDate(); };
 
     QToolButton* OrdersBtn = nullptr;

@@ -3,95 +3,189 @@
 #include "OrdersDatabase.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
 
 namespace larkpost::orders {
+namespace {
 
-OrderListModel::OrderListModel(OrdersDatabase& database, QObject* parent)
-    : QSqlQueryModel(parent)
-    , database_(database)
+// "1,500" sorts as 1500; a text that is no number goes last.
+double amountOrder(const QString& text)
 {
-    refresh();
+    bool isNumber = false;
+    const double amount = QString(text).remove(u',').trimmed().toDouble(&isNumber);
+    return isNumber ? amount : std::numeric_limits<double>::infinity();
 }
 
-void OrderListModel::refresh()
+bool isAmount(int column)
 {
-    if (!database_.isAvailable()) {
-        clear();
-        return;
+    return column >= OrderListModel::Price && column <= OrderListModel::Total;
+}
+
+} // namespace
+
+OrderListModel::OrderListModel(OrdersDatabase& database, const Sheet& sheet, QObject* parent)
+    : QAbstractTableModel(parent)
+    , database_(database)
+    , sheet_(sheet)
+{
+}
+
+Result<void> OrderListModel::refresh()
+{
+    beginResetModel();
+    rows_.clear();
+    Result<void> read;
+    if (database_.isAvailable()) {
+        QSqlQuery query(database_.connection());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''),"
+                                       " COALESCE(o.last_reply_at, ''), o.id"
+                                       " FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id"))) {
+            read = Failure{query.lastError().text()};
+        } else {
+            while (query.next()) {
+                Row row;
+                for (int column = Bidder; column <= Total; ++column)
+                    row.stored[column + 1] = query.value(column).toString();
+                row.stage = query.value(StageReached).toString();
+                row.lastReplyAt = query.value(LastReply).toString();
+                // The time of the last reply in the user's time zone.
+                if (!row.lastReplyAt.isEmpty())
+                    row.lastReplyShown = QDateTime::fromString(row.lastReplyAt, Qt::ISODate)
+                                             .toLocalTime()
+                                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+                row.id = query.value(OrderId).toLongLong();
+                tidy(row);
+                rows_.push_back(std::move(row));
+            }
+            if (query.lastError().isValid()) {
+                rows_.clear();
+                read = Failure{query.lastError().text()};
+            }
+        }
     }
-    QSqlQuery query(database_.connection());
-    query.exec(QStringLiteral(
-        "SELECT o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''), COALESCE(o.last_reply_at, ''), o.id"
-        " FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id"));
-    setQuery(std::move(query));
-    // The search and the sorting see every order.
-    while (canFetchMore())
-        fetchMore();
-    const QString titles[ColumnCount] = {
-        QStringLiteral("落札者"), QStringLiteral("商品名"), QStringLiteral("落札価格"), QStringLiteral("発送料金"),
-        QStringLiteral("合計価格"), QStringLiteral("段階"), QStringLiteral("最後の返信"), QStringLiteral("番号")};
-    for (int column = 0; column < ColumnCount; ++column)
-        setHeaderData(column, Qt::Horizontal, titles[column]);
+    endResetModel();
+    return read;
+}
+
+void OrderListModel::tidy(Row& row) const
+{
+    const FieldTexts tidied = sheet_.tidied(row.stored);
+    for (int column = Price; column <= Total; ++column) {
+        row.amounts[column - Price] = tidied[column + 1];
+        row.amountOrder[column - Price] = amountOrder(tidied[column + 1]);
+    }
+}
+
+void OrderListModel::retidyAmounts()
+{
+    for (Row& row : rows_)
+        tidy(row);
+    if (!rows_.empty())
+        emit dataChanged(index(0, Price), index(rowCount() - 1, Total));
 }
 
 qint64 OrderListModel::orderIdAt(int row) const
 {
-    return QSqlQueryModel::data(index(row, OrderId)).toLongLong();
+    return rows_[static_cast<std::size_t>(row)].id;
 }
 
-void OrderListModel::setAmountRules(AmountRules rules)
+const QString& OrderListModel::text(const Row& row, int column) const
 {
-    amountRules_ = std::move(rules);
-    if (rowCount() > 0)
-        emit dataChanged(index(0, Price), index(rowCount() - 1, Total));
+    switch (column) {
+    case Bidder:
+    case Item:
+        return row.stored[column + 1];
+    case Price:
+    case ShippingFee:
+    case Total:
+        return row.amounts[column - Price];
+    case StageReached:
+        return row.stage;
+    default:
+        return row.lastReplyAt;
+    }
 }
 
-QString OrderListModel::amountText(const QModelIndex& index) const
+bool OrderListModel::matches(int row, const QString& searched) const
 {
-    if (!amountRules_)
-        return QSqlQueryModel::data(index).toString();
-    // Columns Bidder to Total hold fields 1 to 5.
-    FieldTexts texts;
-    for (int column = Bidder; column <= Total; ++column)
-        texts[column + 1] = QSqlQueryModel::data(index.siblingAtColumn(column)).toString();
-    return amountRules_(texts)[index.column() + 1];
+    const Row& order = rows_[static_cast<std::size_t>(row)];
+    return order.stored[1].contains(searched, Qt::CaseInsensitive)
+        || order.stored[2].contains(searched, Qt::CaseInsensitive);
+}
+
+bool OrderListModel::lessThan(int left, int right, int column) const
+{
+    const Row& a = rows_[static_cast<std::size_t>(left)];
+    const Row& b = rows_[static_cast<std::size_t>(right)];
+    if (column == OrderId)
+        return a.id < b.id;
+    if (isAmount(column))
+        return a.amountOrder[column - Price] < b.amountOrder[column - Price];
+    return text(a, column) < text(b, column);
+}
+
+int OrderListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int OrderListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant OrderListModel::data(const QModelIndex& index, int role) const
 {
-    // The time of the last reply in the user's time zone; sorting keeps the
-    // stored UTC text, which sorts in time order.
-    if (role == Qt::DisplayRole && index.column() == LastReply) {
-        const QString stored = QSqlQueryModel::data(index).toString();
-        if (stored.isEmpty())
-            return stored;
-        return QDateTime::fromString(stored, Qt::ISODate).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (column == OrderId)
+            return row.id;
+        if (column == LastReply && role == Qt::DisplayRole)
+            return row.lastReplyShown;
+        return text(row, column);
+    case Qt::TextAlignmentRole:
+        if (isAmount(column))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case SortRole:
+        if (column == OrderId)
+            return row.id;
+        if (isAmount(column))
+            return row.amountOrder[column - Price];
+        return text(row, column);
+    default:
+        return {};
     }
-    const bool amount = index.column() >= Price && index.column() <= Total;
-    if (amount && (role == Qt::DisplayRole || role == Qt::EditRole))
-        return amountText(index);
-    if (amount && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == SortRole) {
-        if (index.column() == OrderId)
-            return QSqlQueryModel::data(index).toLongLong();
-        if (!amount)
-            return QSqlQueryModel::data(index).toString();
-        const QString text = amountText(index);
-        // "1,500" sorts as 1500; a text that is no number goes last.
-        bool isNumber = false;
-        const double amount = QString(text).remove(u',').trimmed().toDouble(&isNumber);
-        return isNumber ? amount : std::numeric_limits<double>::infinity();
-    }
-    return QSqlQueryModel::data(index, role);
+}
+
+QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QString titles[ColumnCount] = {
+        QStringLiteral("落札者"), QStringLiteral("商品名"), QStringLiteral("落札価格"), QStringLiteral("発送料金"),
+        QStringLiteral("合計価格"), QStringLiteral("段階"), QStringLiteral("最後の返信"), QStringLiteral("番号")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return titles[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 OrderSearchModel::OrderSearchModel(QObject* parent)
     : QSortFilterProxyModel(parent)
 {
     setSortRole(OrderListModel::SortRole);
+}
+
+void OrderSearchModel::setSourceModel(QAbstractItemModel* source)
+{
+    list_ = qobject_cast<const OrderListModel*>(source);
+    QSortFilterProxyModel::setSourceModel(source);
 }
 
 void OrderSearchModel::setSearchText(const QString& text)
@@ -104,12 +198,17 @@ bool OrderSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
 {
     if (searchText_.isEmpty())
         return true;
-    for (const int column : {OrderListModel::Bidder, OrderListModel::Item}) {
-        const QString text = sourceModel()->index(sourceRow, column, sourceParent).data(Qt::EditRole).toString();
-        if (text.contains(searchText_, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    if (list_)
+        return list_->matches(sourceRow, searchText_);
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+bool OrderSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // The list compares its own rows: no value is made for a comparison.
+    if (list_ && left.column() == right.column())
+        return list_->lessThan(left.row(), right.row(), left.column());
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 } // namespace larkpost::orders

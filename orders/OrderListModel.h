@@ -1,20 +1,23 @@
 #pragma once
 // The order list as a table model: bidder, item, the amounts, the stage
-// reached and when the last reply was sent, over the orders file. A search
-// model on top keeps the orders whose bidder or item holds the search text
-// and sorts by any column.
+// reached and when the last reply was sent, read from the orders file into
+// memory once per refresh. The amounts are tidied then, by the sheet's rules,
+// so the list shows and sorts them as selecting the order writes them into the
+// fields. A search model on top keeps the orders whose bidder or item holds
+// the search text and sorts by any column.
 
-#include "ReplySheet.h"
+#include "Result.h"
+#include "Sheet.h"
 
+#include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
-#include <QSqlQueryModel>
-#include <functional>
+#include <vector>
 
 namespace larkpost::orders {
 
 class OrdersDatabase;
 
-class OrderListModel : public QSqlQueryModel {
+class OrderListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
@@ -22,25 +25,43 @@ public:
     // What the list is sorted by: amounts as numbers, everything else as text.
     static constexpr int SortRole = Qt::UserRole;
 
-    explicit OrderListModel(OrdersDatabase& database, QObject* parent = nullptr);
+    // Empty until the first refresh. `sheet` gives the amount rules; it must
+    // outlive the model.
+    OrderListModel(OrdersDatabase& database, const Sheet& sheet, QObject* parent = nullptr);
 
-    // Reads the orders again (after an import or a recorded reply).
-    void refresh();
+    // Reads the orders again (after an import or a recorded reply) and tidies
+    // their amounts. A failed read leaves the list empty and says why.
+    Result<void> refresh();
+    // Tidies the amounts again, after the sheet's options changed.
+    void retidyAmounts();
 
     qint64 orderIdAt(int row) const;
+    // The bidder or the item holds `text` (case folded).
+    bool matches(int row, const QString& text) const;
+    // Row `left` sorts before row `right` by `column`.
+    bool lessThan(int left, int right, int column) const;
 
-    // How the sheet tidies the amounts (separators, the total): the list then
-    // shows and sorts them as selecting the order writes them into the fields.
-    using AmountRules = std::function<FieldTexts(const FieldTexts&)>;
-    void setAmountRules(AmountRules rules);
-
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QString amountText(const QModelIndex& index) const;
+    struct Row {
+        FieldTexts stored;            // fields 1 to 5 as stored
+        QString amounts[3];           // fields 3 to 5 tidied
+        double amountOrder[3] = {};   // what the amounts sort by
+        QString stage;
+        QString lastReplyAt;          // UTC, ISO 8601: sorts in time order
+        QString lastReplyShown;       // local time
+        qint64 id = 0;
+    };
+    void tidy(Row& row) const;
+    const QString& text(const Row& row, int column) const;
 
     OrdersDatabase& database_;
-    AmountRules amountRules_;
+    const Sheet& sheet_;
+    std::vector<Row> rows_;
 };
 
 class OrderSearchModel : public QSortFilterProxyModel {
@@ -48,12 +69,15 @@ class OrderSearchModel : public QSortFilterProxyModel {
 
 public:
     explicit OrderSearchModel(QObject* parent = nullptr);
+    void setSourceModel(QAbstractItemModel* source) override;
     void setSearchText(const QString& text);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    const OrderListModel* list_ = nullptr;
     QString searchText_;
 };
 

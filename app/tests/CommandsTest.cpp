@@ -2,7 +2,6 @@
 // main window's toolbars.
 #include "About.h"
 #include "ModalDialog.h"
-#include "ReplySheetControls.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
@@ -22,8 +21,10 @@ protected:
     {
         WindowTest::SetUp();
         field(2)->setEditText(QStringLiteral("typed"));
-        replaceSavedStrings(*field(2), {QStringLiteral("x"), QStringLiteral("y")});
-        setCommaFlag(*field(8), 3);
+        changeOptions([](FieldOptions& options) {
+            options.savedStrings[2] = QStringList{QStringLiteral("x"), QStringLiteral("y")};
+            options.commaFlags[8] = 3;
+        });
     }
 
     static QString title(const TLarkpostFrm& window, int index) { return window.controls().titleLabels[index]->text(); }
@@ -53,11 +54,11 @@ TEST_F(FieldOptionsTest, OkAppliesTitlesSavedStringsAndFlags)
     EXPECT_EQ(title(*window, 1), defaultTitle(1));
     EXPECT_EQ(field(2)->count(), 0);
     EXPECT_EQ(text(2), QStringLiteral("typed"));
-    EXPECT_EQ(savedStrings(*field(4)), (QStringList{QStringLiteral("500"), QString(), QStringLiteral("800")}));
+    EXPECT_EQ(listedStrings(*field(4)), (QStringList{QStringLiteral("500"), QString(), QStringLiteral("800")}));
     EXPECT_TRUE(text(4).isEmpty());
-    EXPECT_EQ(commaFlag(*field(8)), 1);
-    EXPECT_EQ(commaFlag(*field(7)), 1);
-    EXPECT_EQ(commaFlag(*field(3)), 0);
+    EXPECT_EQ(sheet().commaFlags()[8], 1);
+    EXPECT_EQ(sheet().commaFlags()[7], 1);
+    EXPECT_EQ(sheet().commaFlags()[3], 0);
 }
 
 TEST_F(FieldOptionsTest, CancelChangesNothing)
@@ -71,9 +72,9 @@ TEST_F(FieldOptionsTest, CancelChangesNothing)
     ui().TextSetBtn->click();
 
     EXPECT_EQ(title(*window, 1), defaultTitle(1));
-    EXPECT_EQ(savedStrings(*field(2)), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(listedStrings(*field(2)), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(text(2), QStringLiteral("typed"));
-    EXPECT_EQ(commaFlag(*field(8)), 3);
+    EXPECT_EQ(sheet().commaFlags()[8], 3);
 }
 
 using CommandsTest = WindowTest;

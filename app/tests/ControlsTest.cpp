@@ -1,6 +1,5 @@
 // The main window's controls: names, kinds, parents, captions, hints, start
 // states and tab order, as the other rooms find them.
-#include "ReplySheetControls.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -100,7 +99,7 @@ TEST_F(ControlsTest, FieldRowsStandInPanel1WithTheirNamesPlacesAndTags)
         EXPECT_EQ(box->geometry(), QRect(16, 24 + rowTop, 201, 20));
         EXPECT_TRUE(box->isEditable());
         EXPECT_EQ(box->insertPolicy(), QComboBox::NoInsert);
-        EXPECT_EQ(larkpost::commaFlag(*box), index >= 6 ? 1 : 0);
+        EXPECT_EQ(box->property("Tag").toInt(), index >= 6 ? 1 : 0);
         EXPECT_EQ(title->pos(), QPoint(16, 8 + rowTop));
         EXPECT_EQ(title->text(), larkpost::defaultTitle(index));
         EXPECT_EQ(caption->pos(), QPoint(168, 8 + rowTop));

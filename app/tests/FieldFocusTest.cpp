@@ -1,5 +1,4 @@
 // Enter in the fields, and when leaving a field does (and does not) happen.
-#include "ReplySheetControls.h"
 #include "WindowFixture.h"
 
 #include <QAbstractItemView>
@@ -37,8 +36,8 @@ TEST_F(FieldFocusTest, EnterInTheShippingFeeFillsInTheTotalAndLandsInField5)
 // A saved string that begins like the typed text must not complete it.
 TEST_F(FieldFocusTest, TypedTextIsTheValueWhateverTheSavedStrings)
 {
-    larkpost::appendSavedString(*field(4), QStringLiteral("1200"));
-    larkpost::appendSavedString(*field(1), QStringLiteral("abcdef"));
+    changeOptions([](larkpost::FieldOptions& options) { options.savedStrings[4] << QStringLiteral("1200"); });
+    changeOptions([](larkpost::FieldOptions& options) { options.savedStrings[1] << QStringLiteral("abcdef"); });
     typeInto(3, QStringLiteral("1000"));
     press(Qt::Key_Return);
     type(QStringLiteral("120"));
@@ -77,7 +76,7 @@ TEST_F(FieldFocusTest, DeactivatingTheWindowIsNoLeave)
 
 TEST_F(FieldFocusTest, OpeningTheFieldsOwnListIsNoLeave)
 {
-    larkpost::appendSavedString(*field(3), QStringLiteral("2000"));
+    changeOptions([](larkpost::FieldOptions& options) { options.savedStrings[3] << QStringLiteral("2000"); });
     typeInto(3, QStringLiteral("1500"));
     field(3)->showPopup();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(field(3)->view()->window()));
@@ -100,7 +99,7 @@ class FreeFieldLeaveTest : public WindowTest, public ::testing::WithParamInterfa
 TEST_P(FreeFieldLeaveTest, ReformatsOnlyWithCommaFlagOne)
 {
     const LeaveCase& c = GetParam();
-    larkpost::setCommaFlag(*field(c.index), c.commaFlag);
+    changeOptions([&c](larkpost::FieldOptions& options) { options.commaFlags[c.index] = c.commaFlag; });
     typeInto(c.index, QString::fromUtf8(c.typed));
     press(Qt::Key_Tab);
     EXPECT_EQ(text(c.index), QString::fromUtf8(c.afterLeaving));
@@ -121,17 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Fields, FreeFieldLeaveTest,
 
 TEST_F(FieldFocusTest, SavedStringsChangeWithoutTouchingTheFieldsText)
 {
-    larkpost::appendSavedString(*field(2), QStringLiteral("時計"));
+    changeOptions([](larkpost::FieldOptions& options) { options.savedStrings[2] << QStringLiteral("時計"); });
     EXPECT_EQ(text(2), QString()) << "an empty field stays empty";
     field(2)->setEditText(QStringLiteral("typed"));
-    larkpost::replaceSavedStrings(*field(2), {QStringLiteral("a"), QStringLiteral("b")});
+    changeOptions([](larkpost::FieldOptions& options) {
+        options.savedStrings[2] = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    });
     EXPECT_EQ(text(2), QStringLiteral("typed"));
-    EXPECT_EQ(larkpost::savedStrings(*field(2)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(sheet().text(2), QStringLiteral("typed"));
+    EXPECT_EQ(listedStrings(*field(2)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(FieldFocusTest, ChangedTitlesSwitchTheAmountHandlingOff)
 {
-    ui().titleLabels[3]->setText(QStringLiteral("落札価格 "));
+    changeOptions([](larkpost::FieldOptions& options) { options.titles[3] = QStringLiteral("落札価格 "); });
     typeInto(3, QStringLiteral("1000.4"));
     press(Qt::Key_Tab);
     EXPECT_EQ(text(3), QStringLiteral("1000.4"));
@@ -140,7 +142,7 @@ TEST_F(FieldFocusTest, ChangedTitlesSwitchTheAmountHandlingOff)
     EXPECT_EQ(text(5), QStringLiteral("1,001")) << "the total still reads field 3";
     EXPECT_EQ(text(4), QStringLiteral("0"));
 
-    ui().titleLabels[5]->setText(QStringLiteral("合計"));
+    changeOptions([](larkpost::FieldOptions& options) { options.titles[5] = QStringLiteral("合計"); });
     field(4)->setFocus();
     field(4)->setEditText(QStringLiteral("5"));
     press(Qt::Key_Tab);

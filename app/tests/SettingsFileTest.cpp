@@ -6,7 +6,6 @@
 #include "Colours.h"
 #include "ModalDialog.h"
 #include "ProfileFile.h"
-#include "ReplySheetControls.h"
 #include "ScriptedPlatform.h"
 #include "WindowFixture.h"
 
@@ -107,10 +106,10 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
     EXPECT_EQ(window->controls().titleLabels[4]->text(), QStringLiteral("発送料金"));
     // Blanks at the ends of a saved string are gone; field texts start empty.
     QComboBox* field2 = window->controls().field(2);
-    EXPECT_EQ(savedStrings(*field2), (QStringList{QStringLiteral("壺"), QStringLiteral("皿")}));
+    EXPECT_EQ(listedStrings(*field2), (QStringList{QStringLiteral("壺"), QStringLiteral("皿")}));
     EXPECT_TRUE(field2->currentText().isEmpty());
-    EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
-    EXPECT_EQ(commaFlag(*window->controls().field(7)), 0);
+    EXPECT_EQ(window->sheetView().sheet().commaFlags()[6], 1);
+    EXPECT_EQ(window->sheetView().sheet().commaFlags()[7], 0);
     EXPECT_TRUE(platform.calls().empty());
     EXPECT_EQ(openDialogFolder(*window, platform), dir.path() + u'/');
 }
@@ -130,7 +129,7 @@ TEST_F(SettingsFileTest, AMaximisedWindowKeepsItsStoredPlacement)
         EXPECT_EQ(captionColour(*window, 5), QColor(0, 255, 255));
         EXPECT_EQ(captionColour(*window, 1), QColor(255, 4, 0));
         EXPECT_EQ(insertedPlaceholderColour(*window, 3), QColor(255, 0, 0));
-        EXPECT_EQ(savedStrings(*window->controls().field(2)),
+        EXPECT_EQ(listedStrings(*window->controls().field(2)),
                   (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}));
     }
     EXPECT_EQ(stored("Window", "State"), u"2");
@@ -220,7 +219,7 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(insertedPlaceholderColour(*window, 2), toQColor(defaultHighlightColour(2), window->palette()));
         EXPECT_EQ(window->controls().titleLabels[1]->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
-        EXPECT_EQ(commaFlag(*window->controls().field(6)), 1);
+        EXPECT_EQ(window->sheetView().sheet().commaFlags()[6], 1);
         openTemplate(*window, dir.filePath(QStringLiteral("new.txt")));
     }
     EXPECT_EQ(stored("SetColor", "Def"), u"clBlack");

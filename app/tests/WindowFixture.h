@@ -5,6 +5,7 @@
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
 #include "ScriptedPlatform.h"
+#include "SheetView.h"
 #include "ViewText.h"
 
 #include <QApplication>
@@ -18,8 +19,18 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
+
+// A field's saved strings, as its drop-down list shows them.
+inline QStringList listedStrings(const QComboBox& field)
+{
+    QStringList texts;
+    for (int i = 0; i < field.count(); ++i)
+        texts << field.itemText(i);
+    return texts;
+}
 
 // The folder the Open dialog starts in, seen by a click on Open that the user
 // cancels.
@@ -55,6 +66,22 @@ protected:
     }
 
     const LarkpostControls& ui() const { return window->controls(); }
+    const larkpost::Sheet& sheet() const { return window->sheetView().sheet(); }
+    // The texts the ten fields show.
+    larkpost::FieldTexts shownTexts() const
+    {
+        larkpost::FieldTexts texts;
+        for (int index = 1; index <= larkpost::FieldCount; ++index)
+            texts[index] = text(index);
+        return texts;
+    }
+    // The sheet's options changed as the options dialog changes them.
+    void changeOptions(const std::function<void(larkpost::FieldOptions&)>& change)
+    {
+        larkpost::FieldOptions options = sheet().options();
+        change(options);
+        window->sheetView().setOptions(options);
+    }
     QComboBox* field(int index) const { return ui().field(index); }
     QString text(int index) const { return field(index)->currentText(); }
 

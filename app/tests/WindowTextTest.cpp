@@ -1,7 +1,6 @@
 // The characters of the template on their way through the window: the reply
 // on the result page, the saved file and larkpost-render agree.
 #include "RenderCommand.h"
-#include "ReplySheetControls.h"
 #include "TextFile.h"
 #include "ViewText.h"
 #include "WindowFixture.h"
@@ -66,7 +65,7 @@ TEST_P(WindowTextTest, TheReplyIsWhatLarkpostRenderWritesForTheSavedTemplate)
     if (!expected.endsWith(u'\n'))
         expected += u'\n';   // the reply's last line is ended like every other
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(shown, renderedByCommand(path, larkpost::readFieldTexts(ui())));
+    EXPECT_EQ(shown, renderedByCommand(path, shownTexts()));
 
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -91,7 +90,7 @@ TEST_P(WindowTextTest, TheReplyOfAnOpenedFileIsWhatLarkpostRenderWrites)
     platform.scriptOpenFileName(path);
     QTest::mouseClick(ui().OpenBtn, Qt::LeftButton);
     clickTab(1);
-    EXPECT_EQ(reply(), renderedByCommand(path, larkpost::readFieldTexts(ui())));
+    EXPECT_EQ(reply(), renderedByCommand(path, shownTexts()));
     EXPECT_TRUE(reply().contains(QStringLiteral("2,000")));
 }
 

@@ -6,6 +6,7 @@
 #include "OrdersImport.h"
 #include "SalesList.h"
 #include "StagesDialog.h"
+#include "TemplateEditor.h"
 #include "TemplateFiles.h"
 
 #include <QComboBox>
@@ -35,11 +36,12 @@ QString salesListFilter()
 
 } // namespace
 
-OrdersWindow::OrdersWindow(Platform& platform, OrdersWindowHooks hooks, const QString& databasePath,
+OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                            QWidget* parent)
     : QWidget(parent, Qt::Window)
     , platform_(platform)
-    , hooks_(std::move(hooks))
+    , sheet_(sheet)
+    , editor_(editor)
     , database_(std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
                                                                          : databasePath))
 {
@@ -47,6 +49,7 @@ OrdersWindow::OrdersWindow(Platform& platform, OrdersWindowHooks hooks, const QS
     setWindowTitle(QStringLiteral("注文"));
     buildControls();
     reloadStages();
+    reloadOrders();
     if (!database_->isAvailable()) {
         // The window still opens, and says why the orders are not there.
         showStatus(database_->problem());
@@ -65,8 +68,7 @@ OrdersWindow::~OrdersWindow()
 
 void OrdersWindow::buildControls()
 {
-    list_ = new OrderListModel(*database_, this);
-    list_->setAmountRules(hooks_.tidyAmounts);
+    list_ = new OrderListModel(*database_, sheet_, this);
     search_ = new OrderSearchModel(this);
     search_->setSourceModel(list_);
 
@@ -151,7 +153,8 @@ void OrdersWindow::reloadOrders()
     // Reading the list again keeps the selected order selected, and fills
     // no field.
     const QScopedValueRollback quiet(reloading_, true);
-    list_->refresh();
+    if (const Result<void> read = list_->refresh(); !read)
+        showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
     if (!selectedOrder_)
         return;
     for (int row = 0; row < search_->rowCount(); ++row) {
@@ -179,8 +182,18 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
         return;
     selectedOrder_ = id;
     note_->setText(order->note);
-    if (hooks_.fillFields)
-        hooks_.fillFields(order->fields);
+    fillSheet(order->fields);
+}
+
+void OrdersWindow::fillSheet(const FieldTexts& texts)
+{
+    sheet_.fill(texts);
+    emit sheetFilled();
+}
+
+void OrdersWindow::sheetOptionsChanged()
+{
+    list_->retidyAmounts();
 }
 
 void OrdersWindow::stageChosen(int index)
@@ -213,7 +226,7 @@ void OrdersWindow::stageChosen(int index)
         }
         path = *chosen;
     }
-    if (hooks_.openTemplate && !hooks_.openTemplate(path)) {
+    if (!editor_.openTemplateFile(path)) {
         reloadStages();   // back to the stage in use
         return;
     }
@@ -232,8 +245,8 @@ void OrdersWindow::noteEdited()
         platform_.showError(this, kept.error());
         return;
     }
-    if (const std::optional<StoredOrder> order = database_->order(*selectedOrder_); order && hooks_.fillFields)
-        hooks_.fillFields(order->fields);
+    if (const std::optional<StoredOrder> order = database_->order(*selectedOrder_))
+        fillSheet(order->fields);
 }
 
 void OrdersWindow::replySent(const QString& reply)
@@ -263,7 +276,7 @@ void OrdersWindow::importSalesList()
         platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(headers.error()));
         return;
     }
-    const FieldTitles titles = hooks_.fieldTitles ? hooks_.fieldTitles() : defaultTitles();
+    const FieldTitles& titles = sheet_.titles();
     const FieldMapping stored =
         database_->storedMapping(*headers).value_or(mappingByTitles(*headers, titles));
     MappingDialog mappingDialog(*headers, stored, titles, this);

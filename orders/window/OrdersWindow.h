@@ -1,14 +1,13 @@
 #pragma once
 // The orders window: the order list with its search box, importing a sales
 // list, the stage whose template is in use, a note per order, and the record
-// of one order's replies. It works on the orders file and reaches the main
-// window only through the hooks it is given.
+// of one order's replies. It works on the orders file, fills the reply sheet
+// it is given and opens a stage's template in the template editor.
 
 #include "Platform.h"
-#include "ReplySheet.h"
+#include "Sheet.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,30 +17,23 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace larkpost {
+class TemplateEditor;
+}
+
 namespace larkpost::orders {
 
 class OrderListModel;
 class OrderSearchModel;
 class OrdersDatabase;
 
-struct OrdersWindowHooks {
-    // Writes the order's values into the ten fields as typing them would.
-    std::function<void(const FieldTexts&)> fillFields;
-    // Loads a template file, asking first about unsaved changes; false when
-    // the user cancelled or the file did not read.
-    std::function<bool(const QString& path)> openTemplate;
-    // The field titles now on the sheet, for the default mapping.
-    std::function<FieldTitles()> fieldTitles;
-    // How the sheet tidies amounts, for the amounts the list shows.
-    std::function<FieldTexts(const FieldTexts&)> tidyAmounts;
-};
-
 class OrdersWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `databasePath` empty: the orders file in the user's data folder.
-    OrdersWindow(Platform& platform, OrdersWindowHooks hooks, const QString& databasePath,
+    // `databasePath` empty: the orders file in the user's data folder. The
+    // sheet and the editor must outlive the window.
+    OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                  QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
@@ -56,6 +48,13 @@ public:
     void editStages();
     void showRecord();
 
+    // The sheet's options changed: the list tidies its amounts again.
+    void sheetOptionsChanged();
+
+signals:
+    // An order's values were written into the sheet (and each field left).
+    void sheetFilled();
+
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
@@ -64,9 +63,11 @@ private:
     void reloadStages();
     void reloadOrders();
     void showStatus(const QString& text);
+    void fillSheet(const FieldTexts& texts);
 
     Platform& platform_;
-    OrdersWindowHooks hooks_;
+    Sheet& sheet_;
+    TemplateEditor& editor_;
     std::unique_ptr<OrdersDatabase> database_;
     OrderListModel* list_ = nullptr;
     OrderSearchModel* search_ = nullptr;
