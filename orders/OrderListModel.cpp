@@ -191,7 +191,9 @@ void OrderSearchModel::setSourceModel(QAbstractItemModel* source)
 void OrderSearchModel::setSearchText(const QString& text)
 {
     searchText_ = text;
-    invalidateFilter();
+    // The list is laid out afresh: reporting each stretch of hidden rows one by
+    // one costs a view over 100,000 orders seconds a keystroke.
+    invalidate();
 }
 
 bool OrderSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

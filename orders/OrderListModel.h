@@ -70,6 +70,8 @@ class OrderSearchModel : public QSortFilterProxyModel {
 public:
     explicit OrderSearchModel(QObject* parent = nullptr);
     void setSourceModel(QAbstractItemModel* source) override;
+    // The rows still shown keep their selection; a hidden current row leaves
+    // no current row.
     void setSearchText(const QString& text);
 
 protected:

@@ -154,14 +154,22 @@ TEST_F(OrdersRoad, TheListSortsAmountsAsNumbersAndSearchesBidderAndItem)
         bidders << rows.index(row, orders::OrderListModel::Bidder).data().toString();
     EXPECT_EQ(bidders, (QStringList{"山田", "鈴木", "佐藤"}));
 
+    clickRow(table(orders), 2);
+    EXPECT_EQ(text(1), "佐藤");
     auto* search = orders.findChild<QLineEdit*>("OrderSearch");
     search->setText("山");
     EXPECT_EQ(table(orders).model()->rowCount(), 2);
+    EXPECT_EQ(orders.selectedOrder(), 2) << "a search that keeps the chosen order keeps it chosen";
     search->setText("椀");
     EXPECT_EQ(table(orders).model()->rowCount(), 1);
+    EXPECT_FALSE(orders.selectedOrder()) << "a search that hides it leaves no order chosen";
+    EXPECT_EQ(text(1), "佐藤") << "and the sheet as it was";
     // Nothing is recorded while no order is selected.
+    ui().RichEdit1->setPlainText("$cw01$");
+    clickTab(1);
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
-    EXPECT_EQ(orders.database().replies(1).size(), 0u);
+    for (const qint64 id : {1, 2, 3})
+        EXPECT_EQ(orders.database().replies(id).size(), 0u) << id;
 }
 
 TEST_F(OrdersRoad, AnUnusableOrdersFileLeavesTheWindowWorking)

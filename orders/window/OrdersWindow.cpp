@@ -124,7 +124,12 @@ void OrdersWindow::buildControls()
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
-    connect(searchBox_, &QLineEdit::textChanged, search_, &OrderSearchModel::setSearchText);
+    connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        search_->setSearchText(text);
+        // A search that hides the chosen order leaves no order chosen.
+        if (selectedOrder_ && !table_->selectionModel()->currentIndex().isValid())
+            orderChosen(QModelIndex());
+    });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { orderChosen(current); });
     connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
