@@ -6,7 +6,7 @@
 // of this program for the import and of larkpost-render for the commands): on
 // a machine shared with other work, wall-clock time grows with every
 // preemption a longer run suffers. The wall-clock times are printed beside.
-// The orders window is then measured over the 100,000 orders imported
+// The orders window is measured last, over the 100,000 orders imported
 // (bench_orders_window.cpp).
 #include "Benchmarks.h"
 
@@ -135,9 +135,6 @@ void runOrdersBench()
         batchPerRow[i] = print("--csv", rows, runCost({"--csv", list, "--out-dir", outDir, templatePath}));
         QDir(outDir).removeRecursively();
     }
-    // The window over the 100,000 orders just imported.
-    runOrdersWindowBench(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(sizes[1])));
-
     std::printf("orders: growth 10,000 -> 100,000 rows: import %.2fx, --csv %.2fx (at most 11x)\n",
                 importPerRow[1] * sizes[1] / (importPerRow[0] * sizes[0]),
                 batchPerRow[1] * sizes[1] / (batchPerRow[0] * sizes[0]));
@@ -152,4 +149,8 @@ void runOrdersBench()
                 "%.0f MB after\n",
                 static_cast<double>(QFileInfo(large).size()) / (1024 * 1024), manyRows, largeImport.cpu / 1e3,
                 largeImport.wall / 1e3, peakBefore, peakMegabytes());
+
+    // The window over the 100,000 orders imported above; last, as its list
+    // raises the peak memory.
+    runOrdersWindowBench(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(sizes[1])));
 }
