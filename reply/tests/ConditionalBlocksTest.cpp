@@ -1,5 +1,6 @@
 // Conditional blocks: the rules through the renderer, the numbers they read,
 // the tokens that pair, and blocks that hold more than is kept in memory.
+#include "BlocksByPattern.h"
 #include "ConditionalBlockCases.h"
 #include "ConditionalBlocks.h"
 #include "ReplyRenderer.h"
@@ -7,6 +8,8 @@
 #include "TMathsParser.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace larkpost;
 
@@ -34,6 +37,37 @@ TEST(ConditionalBlocks, RulesTable)
     const FieldTexts values = caseValues();
     for (const conditional_cases::Case& c : conditional_cases::cases())
         EXPECT_EQ(render(QString::fromUtf8(c.templateText), values).reply, QString::fromUtf8(c.reply)) << c.name;
+}
+
+TEST(ConditionalBlocks, RandomTemplatesSettleAsThePlainModelDoes)
+{
+    const QString pieces[] = {
+        QStringLiteral("$if cw01$"),  QStringLiteral("$if cw07$"),     QStringLiteral("$if !cw08$"),
+        QStringLiteral("$elif cw03>=1500$"), QStringLiteral("$elif cw06=ゆうパック$"), QStringLiteral("$else$"),
+        QStringLiteral("$endif$"),    QStringLiteral("$if cw03 < ￥1,600円 $"), QStringLiteral("$if cw04=$"),
+        QStringLiteral("\n"),         QStringLiteral("\r\n"),          QStringLiteral("\r"),
+        QStringLiteral(" "),          QStringLiteral("　"),            QStringLiteral("\t"),
+        QStringLiteral("$cw01$"),     QStringLiteral("$"),             QStringLiteral("if cw01$"),
+        QStringLiteral("$date"),      QStringLiteral("$cw"),           QStringLiteral("文"),
+        QStringLiteral("$IF cw01$"),  QStringLiteral("$if cw1$"),
+    };
+    std::mt19937 random(22);
+    const FieldTexts values = caseValues();
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int count = static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % std::size(pieces)];
+        QString settled;
+        BlockSettler settler(values, [&settled](QStringView piece) { settled += piece; });
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype size = std::min<qsizetype>(random() % 12, text.size() - at);
+            settler.feed(QStringView(text).sliced(at, size));
+            at += size;
+        }
+        settler.finish();
+        ASSERT_EQ(settled, reference::blocksByPattern(text, values)) << text.toStdString();
+    }
 }
 
 TEST(ConditionalBlocks, NestSixteenDeepAndBeyond)
