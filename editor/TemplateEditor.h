@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -35,6 +36,9 @@ struct TemplateEditorControls {
     QList<QAbstractButton*> insertButtons;
     // The pop-up menu's date items; each item's data is its placeholder.
     QList<QAction*> dateItems;
+    // The pop-up menu's "条件..." item, and the fields' titles its dialog shows.
+    QAction* conditionItem = nullptr;
+    std::function<FieldTitles()> fieldTitles;
 };
 
 class TemplateEditor : public QObject {
@@ -75,6 +79,7 @@ private:
     // The controls' handlers.
     void cw01BtnClick(const QAbstractButton& button);
     void DateItemClick(const QAction& item);
+    void ConditionItemClick();
     void CutBtnClick();
     void CopyBtnClick();
     void PasteBtnClick();
@@ -86,6 +91,7 @@ private:
     QMenu& popupMenu_;
     EditCommands commands_;
     TemplateColours colours_ = TemplateColours::defaults();
+    std::function<FieldTitles()> fieldTitles_;
     TemplateFiles files_;
 };
 
