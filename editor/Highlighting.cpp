@@ -128,6 +128,25 @@ void layTokensOver(std::vector<std::uint8_t>& plan, int start, const std::vector
     }
 }
 
+// Whether the changed stretch can have made, broken or moved a token: it
+// touches one that was there, or a "$i" or "$e" stands within a token's
+// length of it. Otherwise the tokens and their pairs are those of the last
+// pass, and the pass needs no look at the whole text.
+bool blockTokensMayHaveChanged(const QTextDocument& document, TextRange changed,
+                               const std::vector<TextRange>& before)
+{
+    if (changed.isEmpty())
+        return false;
+    for (const TextRange& token : before) {
+        if (token.start <= changed.end && token.end >= changed.start)
+            return true;
+    }
+    const int reach = static_cast<int>(kMaxBlockTokenLength);
+    const QString near = textBetween(document, std::max(0, changed.start - reach),
+                                     std::min(document.characterCount() - 1, changed.end + reach));
+    return near.contains(u"$i") || near.contains(u"$e");
+}
+
 bool sameRange(const TextRange& a, const TextRange& b)
 {
     return a.start == b.start && a.end == b.end;
@@ -306,11 +325,17 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     if (range.end - range.start > kShortPass)
         bracket.emplace(view);
     // Whether a block's token pairs depends on the whole text.
-    const QString text = plainText(document);
-    std::vector<TextRange> tokens = blockTokenRanges(text);
+    std::optional<QString> whole;
+    std::vector<TextRange> tokens = tracker.blockTokens();
+    if (blockTokensMayHaveChanged(document, range, tokens)) {
+        whole = plainText(document);
+        tokens = blockTokenRanges(*whole);
+    }
     std::vector<ColourRun> runs;
     for (const TextRange& checked : rangesToCheck(document, range, tracker.blockTokens(), tokens)) {
-        std::vector<std::uint8_t> plan = colourPlan(QStringView(text).sliced(checked.start, checked.end - checked.start));
+        const QString text = whole ? whole->sliced(checked.start, checked.end - checked.start)
+                                   : textBetween(document, checked.start, checked.end);
+        std::vector<std::uint8_t> plan = colourPlan(text);
         layTokensOver(plan, checked.start, tokens);
         const std::vector<ColourRun> found = runsToRecolour(document, checked, plan, planColours);
         runs.insert(runs.end(), found.begin(), found.end());
