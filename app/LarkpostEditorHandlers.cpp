@@ -5,6 +5,7 @@
 #include "Larkpostmain.h"
 
 #include "EditCommands.h"
+#include "ReplySheetControls.h"
 #include "TemplateEditor.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@ void TLarkpostFrm::connectTemplateEditor()
     controls.commands = {ui.CutBtn, ui.CopyBtn, ui.PasteBtn, ui.Cut1, ui.Copy1, ui.Paste1};
     controls.insertButtons = {ui.insertButtons.begin(), ui.insertButtons.end()};
     controls.dateItems = {ui.dateItems.begin(), ui.dateItems.end()};
+    controls.conditionItem = ui.Condition1;
+    controls.fieldTitles = [this] { return sheetView_->sheet().titles(); };
     editor_ = new TemplateEditor(platform_, controls);
     editor_->setColours(templateColours());
 }

@@ -156,6 +156,8 @@ void buildDateMenu(QWidget& window, LarkpostControls& c)
         c.DateMenu1->addAction(action);
         c.dateItems[i] = action;
     }
+    c.Condition1 = named(new QAction(QStringLiteral("条件..."), &window), "Condition1");
+    c.PopupMenu1->addAction(c.Condition1);
 }
 
 // Names and figures are typed with the input method open; amounts (fields 3

@@ -59,6 +59,7 @@ struct LarkpostControls {
     // date placeholder it inserts.
     QMenu* DateMenu1 = nullptr;
     std::array<QAction*, 4> dateItems{};
+    QAction* Condition1 = nullptr;   // "条件...": a conditional block
 
     QComboBox* field(int index) const { return fields[index]; }
     // The field index (1..10) of a field control, or 0 for any other object.

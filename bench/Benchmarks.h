@@ -5,6 +5,7 @@ void runMathsParserBench();
 void runRenderBench();
 void runHighlightBench();
 void runDatesBench();
+void runBlocksBench();
 void runPasteBench();
 void runOpenBench();
 void runOrdersBench();

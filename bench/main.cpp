@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "maths", "render", "highlight", "dates", "paste" or "open"
+    // "maths", "render", "highlight", "dates", "blocks", "paste" or "open"
     const char* only = argc > 1 ? argv[1] : nullptr;
     auto wanted = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
     if (wanted("maths"))
@@ -21,6 +21,8 @@ int main(int argc, char** argv)
         runHighlightBench();
     if (wanted("dates"))
         runDatesBench();
+    if (wanted("blocks"))
+        runBlocksBench();
     if (wanted("paste"))
         runPasteBench();
     if (wanted("open"))

@@ -2,7 +2,8 @@
 # CPU time (user + sys) of larkpost-render on code page 932 templates of 2 MB
 # and 20 MB (three placeholders a line, a bracket span every 50 lines) against
 # sed applying the same ten substitutions, and the peak resident memory of
-# larkpost-render on a 200 MB template (bounded whatever the size).
+# larkpost-render on a 200 MB template (bounded whatever the size), and on the
+# same with a conditional block every 50 lines.
 #   bench/render-vs-sed.sh [path/to/larkpost-render]
 set -euo pipefail
 render="${1:-${LARKPOST_RENDER:-build/cli/larkpost-render}}"
@@ -16,11 +17,17 @@ trap 'rm -rf "$work"' EXIT
     done
     printf '%s\r\n' 'お振込み合計は [$cw03$+$cw04$] 円（$cw05$ 円）です。'
 } | iconv -f UTF-8 -t CP932 > "$work/block.txt"
+# The same 50 lines with a conditional block in place of five of them.
+{
+    printf '%s\r\n' '$if cw04=0$' '送料無料です。' '$else$' '送料は $cw04$ 円です。' '$endif$'
+    tail -n 45 < <(iconv -f CP932 -t UTF-8 "$work/block.txt")
+} | iconv -f UTF-8 -t CP932 > "$work/conditional.txt"
 block_size=$(stat -c %s "$work/block.txt")
 
-make_template() {   # make_template MEGABYTES FILE
+make_template() {   # make_template MEGABYTES FILE [UNIT]
+    local unit="${3:-$work/block.txt}"
     local blocks=$(( ($1 * 1024 * 1024 + block_size - 1) / block_size ))
-    perl -0777 -ne "print \$_ x $blocks" "$work/block.txt" > "$2"
+    perl -0777 -ne "print \$_ x $blocks" "$unit" > "$2"
 }
 
 values=("山田太郎" "青い壺（中古）" "1500" "800" "2,300" "赤" "青" "黄" "緑" "白")
@@ -60,3 +67,7 @@ done
 make_template 200 "$work/template.txt"
 peak_kb=$( { /usr/bin/time -f '%M' env LC_ALL=ja_JP.UTF-8 "$render" "${render_args[@]}" "$work/template.txt" > /dev/null; } 2>&1 | tail -1)
 echo "render 200 MB template: larkpost-render peak resident memory $((peak_kb / 1024)) MB (target <= 32)"
+
+make_template 200 "$work/template.txt" "$work/conditional.txt"
+peak_kb=$( { /usr/bin/time -f '%M' env LC_ALL=ja_JP.UTF-8 "$render" "${render_args[@]}" "$work/template.txt" > /dev/null; } 2>&1 | tail -1)
+echo "render 200 MB template with a block every 50 lines: larkpost-render peak resident memory $((peak_kb / 1024)) MB (target <= 32)"

@@ -65,15 +65,20 @@ HighlightTracker::HighlightTracker(QTextDocument& document) : QObject(&document)
 
 void HighlightTracker::contentsChanged(int position, int removed, int added)
 {
-    // The stretch changed so far moves with the text behind the change.
+    // The stretch changed so far moves with the text behind the change, and
+    // so do the tokens coloured.
+    const auto moved = [&](int at, int insideAt) {
+        if (at <= position)
+            return at;
+        if (at >= position + removed)
+            return at + added - removed;
+        return insideAt;
+    };
+    for (TextRange& token : blockTokens_) {
+        token.start = moved(token.start, position);
+        token.end = std::max(token.start, moved(token.end, position + added));
+    }
     if (changed_) {
-        const auto moved = [&](int at, int insideAt) {
-            if (at <= position)
-                return at;
-            if (at >= position + removed)
-                return at + added - removed;
-            return insideAt;
-        };
         changed_->start = std::min(moved(changed_->start, position), position);
         changed_->end = std::max(moved(changed_->end, position + added), position + added);
     } else {
@@ -94,10 +99,11 @@ TextRange HighlightTracker::rangeToCheck(const PlanColours& colours) const
     return widenToRestartPoints(document_, *changed_);
 }
 
-void HighlightTracker::passDone(const PlanColours& colours)
+void HighlightTracker::passDone(const PlanColours& colours, std::vector<TextRange> blockTokens)
 {
     passColours_ = colours;
     changed_.reset();
+    blockTokens_ = std::move(blockTokens);
 }
 
 TextRange widenToRestartPoints(const QTextDocument& document, TextRange range)

@@ -9,13 +9,16 @@
 #include <QObject>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
 namespace larkpost {
 
-// The colour of each plan value: index 0 the default text, i field i.
-using PlanColours = std::array<QColor, FieldCount + 1>;
+// The colour of each plan value: index 0 the default text, i field i, and
+// after the fields the colour of the conditional blocks' tokens.
+constexpr std::size_t BlockTokenPlan = FieldCount + 1;
+using PlanColours = std::array<QColor, FieldCount + 2>;
 
 struct TextRange {
     int start = 0;
@@ -39,8 +42,14 @@ public:
     // a chain starts decides which of its links count).
     TextRange rangeToCheck(const PlanColours& colours) const;
 
-    // The pass has brought the whole text to the plan in `colours`.
-    void passDone(const PlanColours& colours);
+    // The pass has brought the whole text to the plan in `colours`, with the
+    // blocks' tokens that pair at `blockTokens`.
+    void passDone(const PlanColours& colours, std::vector<TextRange> blockTokens);
+
+    // Where the last pass coloured tokens, moved with the text changed since.
+    // A token can lose or gain its pair through a change anywhere, so the next
+    // pass compares these with the tokens it finds.
+    const std::vector<TextRange>& blockTokens() const { return blockTokens_; }
 
     // A change as the document reports it. Inside an edit block the document
     // reports its changes only when the block ends: a pass run inside one is
@@ -57,6 +66,7 @@ private:
     QTextDocument& document_;
     std::optional<PlanColours> passColours_;   // nothing until a whole pass
     std::optional<TextRange> changed_;
+    std::vector<TextRange> blockTokens_;
 };
 
 // The changed `range` widened so that colours outside it stay right: by the

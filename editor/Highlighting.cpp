@@ -1,6 +1,7 @@
 #include "Highlighting.h"
 
 #include "Colours.h"
+#include "ConditionalBlocks.h"
 #include "HighlightTracker.h"
 #include "ViewText.h"
 
@@ -104,6 +105,85 @@ std::vector<std::uint8_t> colourPlan(QStringView text)
     return plan;
 }
 
+// The blocks' tokens that pair, where they stand in the text.
+std::vector<TextRange> blockTokenRanges(QStringView text)
+{
+    std::vector<TextRange> ranges;
+    for (const BlockTokenRange& token : pairedBlockTokens(text))
+        ranges.push_back({static_cast<int>(token.start), static_cast<int>(token.start + token.length)});
+    return ranges;
+}
+
+// The tokens over the plan of the text from `start` on: they take their colour
+// over any placeholder's.
+void layTokensOver(std::vector<std::uint8_t>& plan, int start, const std::vector<TextRange>& tokens)
+{
+    const int end = start + static_cast<int>(plan.size());
+    auto token = std::lower_bound(tokens.begin(), tokens.end(), start,
+                                  [](const TextRange& range, int at) { return range.end <= at; });
+    for (; token != tokens.end() && token->start < end; ++token) {
+        const int from = std::max(token->start, start);
+        const int to = std::min(token->end, end);
+        std::fill(plan.begin() + (from - start), plan.begin() + (to - start), static_cast<std::uint8_t>(BlockTokenPlan));
+    }
+}
+
+// Whether the changed stretch can have made, broken or moved a token: it
+// touches one that was there, or a "$i" or "$e" stands within a token's
+// length of it. Otherwise the tokens and their pairs are those of the last
+// pass, and the pass needs no look at the whole text.
+bool blockTokensMayHaveChanged(const QTextDocument& document, TextRange changed,
+                               const std::vector<TextRange>& before)
+{
+    if (changed.isEmpty())
+        return false;
+    for (const TextRange& token : before) {
+        if (token.start <= changed.end && token.end >= changed.start)
+            return true;
+    }
+    const int reach = static_cast<int>(kMaxBlockTokenLength);
+    const QString near = textBetween(document, std::max(0, changed.start - reach),
+                                     std::min(document.characterCount() - 1, changed.end + reach));
+    return near.contains(u"$i") || near.contains(u"$e");
+}
+
+bool sameRange(const TextRange& a, const TextRange& b)
+{
+    return a.start == b.start && a.end == b.end;
+}
+
+// The stretches a pass looks at: the changed one, and around every token
+// that gained or lost its pair since the last pass, wherever it stands;
+// sorted, and joined where they touch.
+std::vector<TextRange> rangesToCheck(const QTextDocument& document, TextRange changed,
+                                     const std::vector<TextRange>& before, const std::vector<TextRange>& now)
+{
+    std::vector<TextRange> ranges;
+    if (!changed.isEmpty())
+        ranges.push_back(changed);
+    const auto addChanged = [&](const std::vector<TextRange>& these, const std::vector<TextRange>& others) {
+        for (const TextRange& token : these) {
+            const bool kept = std::any_of(others.begin(), others.end(),
+                                          [&](const TextRange& other) { return sameRange(token, other); });
+            if (!kept && !token.isEmpty())
+                ranges.push_back(widenToRestartPoints(document, token));
+        }
+    };
+    if (before.size() != now.size() || !std::equal(before.begin(), before.end(), now.begin(), sameRange)) {
+        addChanged(before, now);
+        addChanged(now, before);
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    std::vector<TextRange> joined;
+    for (const TextRange& range : ranges) {
+        if (!joined.empty() && range.start <= joined.back().end)
+            joined.back().end = std::max(joined.back().end, range.end);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
 // The colour of each plan value in the view.
 PlanColours planColoursFor(const TemplateColours& colours, const QTextEdit& view)
 {
@@ -111,6 +191,7 @@ PlanColours planColoursFor(const TemplateColours& colours, const QTextEdit& view
     planColours[0] = toQColor(colours.defaultText, view.palette());
     for (int index = 1; index <= FieldCount; ++index)
         planColours[static_cast<std::size_t>(index)] = toQColor(colours.field(index), view.palette());
+    planColours[BlockTokenPlan] = toQColor(BlockTokenColour, view.palette());
     return planColours;
 }
 
@@ -161,7 +242,7 @@ std::vector<ColourRun> runsToRecolour(const QTextDocument& document, TextRange r
             if (begin >= end)
                 continue;
             const QTextCharFormat format = fragment.charFormat();
-            std::array<bool, FieldCount + 1> shown{};
+            std::array<bool, std::tuple_size_v<PlanColours>> shown{};
             for (std::size_t k = 0; k < shown.size(); ++k)
                 shown[k] = showsColour(format, planColours[k]);
             for (int position = begin; position < end; ++position) {
@@ -243,10 +324,22 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     std::optional<UpdateBracket> bracket;
     if (range.end - range.start > kShortPass)
         bracket.emplace(view);
+    // Whether a block's token pairs depends on the whole text.
+    std::optional<QString> whole;
+    std::vector<TextRange> tokens = tracker.blockTokens();
+    if (blockTokensMayHaveChanged(document, range, tokens)) {
+        whole = plainText(document);
+        tokens = blockTokenRanges(*whole);
+    }
     std::vector<ColourRun> runs;
-    if (!range.isEmpty())
-        runs = runsToRecolour(document, range, colourPlan(textBetween(document, range.start, range.end)),
-                              planColours);
+    for (const TextRange& checked : rangesToCheck(document, range, tracker.blockTokens(), tokens)) {
+        const QString text = whole ? whole->sliced(checked.start, checked.end - checked.start)
+                                   : textBetween(document, checked.start, checked.end);
+        std::vector<std::uint8_t> plan = colourPlan(text);
+        layTokensOver(plan, checked.start, tokens);
+        const std::vector<ColourRun> found = runsToRecolour(document, checked, plan, planColours);
+        runs.insert(runs.end(), found.begin(), found.end());
+    }
     if (!runs.empty()) {
         const KeepModifiedFlag keepModified(document);
         // Colours move no line. When they change all over a long text, have the
@@ -265,7 +358,7 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
         }
         cursor.endEditBlock();
     }
-    tracker.passDone(planColours);
+    tracker.passDone(planColours, std::move(tokens));
     finishPass(view, selectionStart, top, colours);
 }
 
@@ -279,7 +372,8 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
     view.setPlainText(QString());
     QTextDocument& document = *view.document();
     const PlanColours planColours = planColoursFor(colours, view);
-    std::array<QTextCharFormat, FieldCount + 1> formats;
+    std::vector<TextRange> tokens = blockTokenRanges(text);
+    std::array<QTextCharFormat, std::tuple_size_v<PlanColours>> formats;
     for (std::size_t k = 0; k < formats.size(); ++k) {
         formats[k] = loaded;
         if (!showsColour(loaded, planColours[k]))
@@ -304,9 +398,10 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
         // LineBreakFormat; where the loaded format is the default text's
         // already (the view types in that colour), line breaks join the text
         // around them, and the text goes in with fewer insertions.
-        constexpr std::uint8_t LineBreakFormat = FieldCount + 1;
+        constexpr auto LineBreakFormat = static_cast<std::uint8_t>(std::tuple_size_v<PlanColours>);
         const std::uint8_t lineBreakFormat = formats[0] == loaded ? 0 : LineBreakFormat;
         std::vector<std::uint8_t> plan = colourPlan(text);
+        layTokensOver(plan, 0, tokens);
         for (qsizetype at = 0; at < text.size(); ++at) {
             if (isLineBreak(text[at]))
                 plan[static_cast<std::size_t>(at)] = lineBreakFormat;
@@ -324,7 +419,7 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
         document.setPageSize(pageSize);
         document.setUndoRedoEnabled(undo);
     }
-    HighlightTracker::of(document).passDone(planColours);
+    HighlightTracker::of(document).passDone(planColours, std::move(tokens));
     finishPass(view, 0, 0, colours);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Every placeholder of the template in its field's highlight colour, all other
-// text in the default text colour; and the typing colour between passes.
+// Every placeholder of the template in its field's highlight colour, the
+// conditional blocks' tokens that pair in their own colour, all other text in
+// the default text colour; and the typing colour between passes.
 
 #include "ReplySheet.h"
 
@@ -12,6 +13,10 @@
 class QTextEdit;
 
 namespace larkpost {
+
+// The colour of the conditional blocks' tokens that pair: fixed, apart from
+// the fields' default colours (brown).
+constexpr TColor BlockTokenColour = 0x00336699;
 
 // The colours the main window keeps for the template view.
 struct TemplateColours {

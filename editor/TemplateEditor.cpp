@@ -1,5 +1,6 @@
 #include "TemplateEditor.h"
 
+#include "ConditionDialog.h"
 #include "PlaceholderInsertion.h"
 #include "TemplateViewKeys.h"
 #include "TypingColour.h"
@@ -18,6 +19,7 @@ TemplateEditor::TemplateEditor(Platform& platform, const TemplateEditorControls&
       popupMenu_(*controls.popupMenu),
       commands_(controls.commands),
       insertButtons_(controls.insertButtons),
+      fieldTitles_(controls.fieldTitles),
       files_(platform, controls.window, *controls.view,
              [this](const QString& text) { ShowTemplate(view_, text, colours_); })
 {
@@ -54,6 +56,8 @@ void TemplateEditor::connectControls(const TemplateEditorControls& controls)
     }
     for (QAction* item : controls.dateItems)
         connect(item, &QAction::triggered, this, [this, item] { DateItemClick(*item); });
+    if (controls.conditionItem)
+        connect(controls.conditionItem, &QAction::triggered, this, &TemplateEditor::ConditionItemClick);
 
     // A moved caret is a selection change too.
     connect(&view_, &QTextEdit::selectionChanged, this, &TemplateEditor::RichEdit1SelectionChange);
@@ -79,6 +83,15 @@ void TemplateEditor::clickInsertButton(int index)
 void TemplateEditor::DateItemClick(const QAction& item)
 {
     insertDatePlaceholder(view_, item.data().toString(), colours_.defaultText);
+}
+
+void TemplateEditor::ConditionItemClick()
+{
+    ConditionDialog dialog(fieldTitles_ ? fieldTitles_() : defaultTitles(), &window_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    insertConditionalBlock(view_, dialog.choice(), colours_.defaultText);
+    HighlightTemplate();   // the new tokens pair: their colour
 }
 
 void TemplateEditor::CutBtnClick()

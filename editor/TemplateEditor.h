@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -34,6 +35,9 @@ struct TemplateEditorControls {
     QList<QAbstractButton*> insertButtons;
     // The pop-up menu's date items; each item's data is its placeholder.
     QList<QAction*> dateItems;
+    // The pop-up menu's "条件..." item, and the fields' titles its dialog shows.
+    QAction* conditionItem = nullptr;
+    std::function<FieldTitles()> fieldTitles;
 };
 
 class TemplateEditor : public QObject {
@@ -76,6 +80,7 @@ private:
     // Clicks field `index`'s insert button, as F1..F10 do.
     void clickInsertButton(int index);
     void DateItemClick(const QAction& item);
+    void ConditionItemClick();
     void CutBtnClick();
     void CopyBtnClick();
     void PasteBtnClick();
@@ -88,6 +93,7 @@ private:
     EditCommands commands_;
     QList<QAbstractButton*> insertButtons_;
     TemplateColours colours_ = TemplateColours::defaults();
+    std::function<FieldTitles()> fieldTitles_;
     TemplateFiles files_;
 };
 

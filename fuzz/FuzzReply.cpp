@@ -1,6 +1,7 @@
 // The reply engine: rendering of a template with ten value texts, compared with
 // a plain select-and-replace rendering that follows the program's rules step by
-// step on the whole text (slow, but obviously right).
+// step on the whole text (slow, but obviously right), conditional blocks
+// settled first by regular expressions.
 //
 // Input: the template, then up to ten value texts, each after a NUL byte; all
 // UTF-8.
@@ -10,6 +11,7 @@
 // from the same fixed day.
 
 #include "Amount.h"
+#include "BlocksByPattern.h"
 #include "DatesByPattern.h"
 #include "ReplyRenderer.h"
 #include "ReplySheet.h"
@@ -85,7 +87,8 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
                             TMathsParser& parser, const QLocale& locale, const ReplyDates& dates)
 {
     RenderResult result;
-    QString reply = templateLines(templateText);
+    // The conditional blocks first, on the template's own text.
+    QString reply = templateLines(reference::blocksByPattern(templateText, values));
 
     qsizetype start = 0;
     for (;;) {

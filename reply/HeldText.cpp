@@ -59,8 +59,17 @@ void HeldText::drainTo(const std::function<void(QStringView)>& sink)
     }
     if (!memory_.isEmpty())
         sink(memory_);
+    clear();
+}
+
+void HeldText::clear()
+{
     file_.reset();
-    memory_ = QString();
+    // Small room is kept for the next text; a large one goes.
+    if (memory_.capacity() > kReadBack)
+        memory_ = QString();
+    else
+        memory_.resize(0);
 }
 
 QString HeldText::take()

@@ -27,6 +27,8 @@ public:
     QString take();
     // The text handed over in pieces; empty afterwards.
     void drainTo(const std::function<void(QStringView)>& sink);
+    // The text dropped unread.
+    void clear();
 
 private:
     void moveToFile();

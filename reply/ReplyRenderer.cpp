@@ -1,6 +1,7 @@
 #include "ReplyRenderer.h"
 
 #include "Amount.h"
+#include "ConditionalBlocks.h"
 #include "DateStage.h"
 #include "HeldText.h"
 #include "PlaceholderPipeline.h"
@@ -284,7 +285,11 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
     }
 
     BracketPass bracketPass(values, parser, locale, [&placeholders](QStringView piece) { placeholders.feed(piece); });
-    produceTemplate([&bracketPass](QStringView piece) { bracketPass.feed(piece); });
+    // Conditional blocks are settled first, on the template's own text: a
+    // span in a branch not taken is never computed.
+    BlockSettler blocks(values, [&bracketPass](QStringView piece) { bracketPass.feed(piece); });
+    produceTemplate([&blocks](QStringView piece) { blocks.feed(piece); });
+    blocks.finish();
     const BracketPassResult brackets = bracketPass.finish();
     placeholders.finish();
     if (dateStage)

@@ -31,7 +31,8 @@ struct RenderResult : RenderEffects {
     QString reply;
 };
 
-// The whole rendering: lines, then the bracket pass, then the placeholder pass.
+// The whole rendering: the conditional blocks (see ConditionalBlocks.h), lines,
+// then the bracket pass, then the placeholder pass.
 // `parser` is the window's evaluator; `locale` writes the computed numbers.
 // The date placeholders are replaced at the end of the placeholder pass when
 // `dates` names a day.

@@ -30,10 +30,12 @@ protected:
 TEST_F(DatesTest, TheDateItemsFollowTheDocumentedItemsWithoutShortcuts)
 {
     const QList<QAction*> items = ui().PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items.mid(0, 3), (QList<QAction*>{ui().Cut1, ui().Copy1, ui().Paste1}));
     EXPECT_TRUE(items[3]->isSeparator());
     ASSERT_EQ(items[4]->menu(), ui().DateMenu1);
+    EXPECT_EQ(items[5], ui().Condition1);   // conditional text, behind the dates
+    EXPECT_TRUE(items[5]->shortcut().isEmpty());
     EXPECT_EQ(ui().DateMenu1->title(), QStringLiteral("日付"));
 
     const QStringList captions = {QStringLiteral("今日 ($date$)"), QStringLiteral("3日後 ($date+3$)"),

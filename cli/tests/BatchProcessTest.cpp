@@ -72,6 +72,19 @@ TEST_F(BatchProcess, WritesOneReplyPerRowWithTheAmountRules)
     EXPECT_TRUE(QDir(dir.path()).entryList({"A-2*"}, QDir::Files).isEmpty());
 }
 
+TEST_F(BatchProcess, EachRowSettlesTheBlocksByItsOwnValues)
+{
+    writeBytes(templatePath, "$cw01$様\r\n$if cw04=0$\r\n送料無料\r\n$else$\r\n送料$cw04$円\r\n$endif$\r\n"
+                             "$if cw06$\r\n追跡: $cw06$\r\n$endif$\r\n以上\r\n");
+    writeBytes(csvPath, "注文番号,落札者名,商品名,落札価格,発送料金,メモ\n"
+                        "A-1,山田,壺,1500,0,TN-1\n"
+                        "A-2,佐藤,皿,1500,1000,\n");
+    const ProcessRun result = run({"--csv", csvPath, "--map", "cw06=メモ", "--out-dir", outDir, templatePath});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outFile("A-1.txt").toStdString(), "山田様\n送料無料\n追跡: TN-1\n以上\n");
+    EXPECT_EQ(outFile("A-2.txt").toStdString(), "佐藤様\n送料1,000円\n以上\n");
+}
+
 TEST_F(BatchProcess, MapIdAndSettingsChooseTheColumns)
 {
     writeBytes(csvPath, "番号,名前,品\n7,山田,壺\n");

@@ -1,4 +1,6 @@
 // larkpost-render run as a process, the way scripts use it.
+#include "ConditionalBlockCases.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -208,4 +210,27 @@ TEST_F(RenderProcess, DatesCountFromTheClockWithoutToday)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.toStdString() == expected(before) || run.out.toStdString() == expected(after))
         << run.out.toStdString();
+}
+
+TEST_F(RenderProcess, SettlesConditionalBlocksAsTheRulesTableSays)
+{
+    QStringList fields;
+    for (const auto& [index, text] : conditional_cases::fieldValues())
+        fields << QStringLiteral("--cw%1").arg(index, 2, 10, QLatin1Char('0')) << text;
+    for (const conditional_cases::Case& c : conditional_cases::cases()) {
+        const QString path = writeTemplate(c.templateText);
+        const ProcessRun run = render(fields + QStringList{QStringLiteral("--today"), QStringLiteral("2026-12-16"), path});
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_EQ(run.out.toStdString(), c.replyWithLineFeeds ? c.replyWithLineFeeds : c.reply) << c.name;
+    }
+}
+
+TEST_F(RenderProcess, BlocksCompareTheAmountsAsTidiedUnlessRaw)
+{
+    // The total is computed only when the amount rules run.
+    const QString path = writeTemplate("$if cw05$\r\n合計 $cw05$円\r\n$else$\r\n合計なし\r\n$endif$\r\n"
+                                       "$if cw03=1500$一致$endif$");
+    const QStringList fields = {"--cw03", "1500", "--cw04", "800"};
+    EXPECT_EQ(render(fields + QStringList{path}).out.toStdString(), "合計 2,300円\n一致\n");
+    EXPECT_EQ(render(QStringList{"--raw"} + fields + QStringList{path}).out.toStdString(), "合計なし\n一致\n");
 }

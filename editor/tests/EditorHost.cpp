@@ -107,6 +107,8 @@ QString colourMap(const QTextEdit& view, const TemplateColours& colours)
             QChar mark = QLatin1Char('?');
             if (colour == defaultColour)
                 mark = QLatin1Char('.');
+            if (colour == toQColor(BlockTokenColour, view.palette()))
+                mark = QLatin1Char('B');
             for (int index = 1; index <= FieldCount; ++index) {
                 if (colour == toQColor(colours.field(index), view.palette()))
                     mark = QLatin1Char(static_cast<char>('0' + index % 10));

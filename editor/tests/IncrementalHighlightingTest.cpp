@@ -19,6 +19,8 @@ const QString kPieces[] = {
     QStringLiteral("$cw01$"), QStringLiteral("$CW10$"), QStringLiteral("$cw0"), QStringLiteral("2$"),
     QStringLiteral("$"),      QStringLiteral("cw05$"),  QStringLiteral("$cw03$cw03$cw03$"),
     QStringLiteral("落札"),   QStringLiteral("a "),     QStringLiteral("\n"),
+    // Conditional blocks' tokens, whose pairs an edit anywhere can make or break
+    QStringLiteral("$if cw01$"), QStringLiteral("$else$"), QStringLiteral("$endif$"), QStringLiteral("$elif cw02$"),
 };
 
 QString randomText(std::mt19937& random, int pieces)
@@ -111,6 +113,32 @@ TEST(IncrementalHighlighting, LooksOnlyNearAnEditButFollowsAChainToItsStart)
         EXPECT_EQ(widened.start, c.expected.start) << c.changed.start;
         EXPECT_EQ(widened.end, c.expected.end) << c.changed.start;
     }
+}
+
+TEST(IncrementalHighlighting, BlockTokensTakeTheirColourOnlyWhileTheyPair)
+{
+    EditorHost window;
+    QTextEdit& view = *window.RichEdit1;
+    const QString filler = QStringLiteral("x").repeated(200);
+    view.setPlainText(QStringLiteral("$if cw01$a$else$") + filler + QStringLiteral("$IF cw01$$if cw11$"));
+    window.editor->HighlightTemplate();
+    const QString unpaired = QStringLiteral(".").repeated(9 + 1 + 6) + QStringLiteral(".").repeated(200 + 9 + 9);
+    EXPECT_EQ(colourMap(view, window.colours()), unpaired);
+
+    // An "$endif$" typed far behind pairs the "$if$" and its "$else$" at the start.
+    QTextCursor cursor(view.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("$endif$"));
+    window.editor->HighlightTemplate();
+    EXPECT_EQ(colourMap(view, window.colours()), QStringLiteral("B").repeated(9) + QStringLiteral(".") +
+                                                     QStringLiteral("B").repeated(6) +
+                                                     QStringLiteral(".").repeated(200 + 9 + 9) +
+                                                     QStringLiteral("B").repeated(7));
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 7);
+    cursor.removeSelectedText();
+    window.editor->HighlightTemplate();
+    EXPECT_EQ(colourMap(view, window.colours()), unpaired);
 }
 
 TEST(IncrementalHighlighting, NewColoursRecolourTheWholeText)

@@ -20,6 +20,11 @@ const QString kPieces[] = {
     QStringLiteral("["),               QStringLiteral("]"),        QStringLiteral("$cw02$"),
     QStringLiteral("$cw"),             QStringLiteral("03$"),      QStringLiteral("落札 "),
     QStringLiteral("\n"),              QStringLiteral("(1+"),      QStringLiteral("2)"),
+    // Conditional blocks, whole and cut, on lines of their own and not
+    QStringLiteral("$if cw01$"),       QStringLiteral("$if cw03>1000$\n"), QStringLiteral("$elif cw07$"),
+    QStringLiteral("$else$"),          QStringLiteral("$endif$\n"),       QStringLiteral("$if !cw07$\r\n"),
+    QStringLiteral(" "),               QStringLiteral("$if c"),           QStringLiteral("w02=$"),
+    QStringLiteral("$el"),             QStringLiteral("se$"),             QStringLiteral("$endif$"),
 };
 
 struct Rendered {
@@ -54,7 +59,7 @@ TEST(StreamedRendering, PiecesCutAnywhereRenderAsTheWhole)
     values[4] = QStringLiteral("800");
     for (int round = 0; round < 3000; ++round) {
         QString text;
-        const int count = static_cast<int>(random() % 14);
+        const int count = static_cast<int>(random() % 24);
         for (int i = 0; i < count; ++i)
             text += kPieces[random() % std::size(kPieces)];
         if (round % 5 == 0)

@@ -1,0 +1,82 @@
+#include "ConditionInsertion.h"
+
+#include "Colours.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace larkpost {
+namespace {
+
+QString condition(const ConditionChoice& choice)
+{
+    const QString field = fieldName(choice.field);
+    switch (choice.comparison) {
+    case ConditionChoice::NotBlank:
+        return field;
+    case ConditionChoice::Blank:
+        return QLatin1Char('!') + field;
+    default:
+        return field + comparisonOperator(choice.comparison) + choice.value.trimmed();
+    }
+}
+
+} // namespace
+
+QString comparisonOperator(ConditionChoice::Comparison comparison)
+{
+    switch (comparison) {
+    case ConditionChoice::Equal:
+        return QStringLiteral("=");
+    case ConditionChoice::NotEqual:
+        return QStringLiteral("!=");
+    case ConditionChoice::Less:
+        return QStringLiteral("<");
+    case ConditionChoice::LessOrEqual:
+        return QStringLiteral("<=");
+    case ConditionChoice::Greater:
+        return QStringLiteral(">");
+    case ConditionChoice::GreaterOrEqual:
+        return QStringLiteral(">=");
+    default:
+        return {};
+    }
+}
+
+bool isValidConditionValue(const QString& value)
+{
+    return !value.contains(u'$') && !value.contains(u'\n') && !value.contains(u'\r');
+}
+
+QString conditionalBlockText(const ConditionChoice& choice, bool ownLines)
+{
+    const QString ifToken = QStringLiteral("$if ") + condition(choice) + QLatin1Char('$');
+    if (!ownLines) {
+        QString text = ifToken + choice.whenHolds;
+        if (!choice.otherwise.isEmpty())
+            text += QStringLiteral("$else$") + choice.otherwise;
+        return text + QStringLiteral("$endif$");
+    }
+    // Each text on lines of its own between the tokens' lines.
+    const auto lines = [](const QString& text) { return text.isEmpty() ? text : text + u'\n'; };
+    QString text = ifToken + u'\n' + lines(choice.whenHolds);
+    if (!choice.otherwise.isEmpty())
+        text += QStringLiteral("$else$\n") + lines(choice.otherwise);
+    return text + QStringLiteral("$endif$\n");
+}
+
+void insertConditionalBlock(QTextEdit& view, const ConditionChoice& choice, TColor defaultTextColour)
+{
+    view.setFocus();
+    QTextCursor cursor = view.textCursor();
+    QTextCursor start = cursor;
+    start.setPosition(cursor.selectionStart());
+    const bool ownLines = start.atBlockStart();
+    QTextCharFormat format = cursor.charFormat();
+    format.setForeground(toQColor(defaultTextColour, view.palette()));
+    cursor.insertText(conditionalBlockText(choice, ownLines), format);
+    view.ensureCursorVisible();
+    view.setFocus();
+}
+
+} // namespace larkpost

@@ -1,0 +1,37 @@
+#pragma once
+// A conditional block written for the user: what the "条件..." dialog asks
+// for, turned into the tokens' syntax and put in at the caret.
+
+#include "ReplySheet.h"
+
+#include <QString>
+
+class QTextEdit;
+
+namespace larkpost {
+
+struct ConditionChoice {
+    enum Comparison { NotBlank, Blank, Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    int field = 1;
+    Comparison comparison = NotBlank;
+    QString value;       // for the comparisons
+    QString whenHolds;   // the text kept when the condition holds
+    QString otherwise;   // the text kept when it does not; no "$else$" when empty
+};
+
+// The operator of a comparison ("=", "!=", ...), empty for the blank tests.
+QString comparisonOperator(ConditionChoice::Comparison comparison);
+
+// Whether the value can stand in a token: no "$" and no line break.
+bool isValidConditionValue(const QString& value);
+
+// The block: on lines of its own (each token alone on its line, and a line
+// break behind the last) or within the line.
+QString conditionalBlockText(const ConditionChoice& choice, bool ownLines);
+
+// Puts the block in place of the view's selection, on lines of its own when
+// the selection starts a line, in the colour of ordinary text. The caret
+// ends behind it and the view has the focus.
+void insertConditionalBlock(QTextEdit& view, const ConditionChoice& choice, TColor defaultTextColour);
+
+} // namespace larkpost
