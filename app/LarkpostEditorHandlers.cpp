@@ -5,7 +5,7 @@
 #include "Larkpostmain.h"
 
 #include "EditCommands.h"
-#include "ReplySheetControls.h"
+#include "SheetView.h"
 #include "TemplateEditor.h"
 
 #include <QAction>
