@@ -82,8 +82,8 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
         const QString text = amountText(index);
         // "1,500" sorts as 1500; a text that is no number goes last.
         bool isNumber = false;
-        const double amount = QString(text).remove(u',').trimmed().toDouble(&isNumber);
-        return isNumber ? amount : std::numeric_limits<double>::infinity();
+        const double value = QString(text).remove(u',').trimmed().toDouble(&isNumber);
+        return isNumber ? value : std::numeric_limits<double>::infinity();
     }
     return QSqlQueryModel::data(index, role);
 }
