@@ -39,7 +39,7 @@ if (cd "$refused" && cpack -G DEB >"$refused/cpack.log" 2>&1); then
     echo "package-check: cpack made a package from a build with an absolute install folder" >&2
     exit 1
 fi
-grep -q "absolute install folders" "$refused/cpack.log" || { cat "$refused/cpack.log" >&2; exit 1; }
+grep -q "CMAKE_INSTALL_BINDIR=/opt/larkpost/bin" "$refused/cpack.log" || { cat "$refused/cpack.log" >&2; exit 1; }
 rm -rf "$refused"
 
 rm -f "$build"/larkpost_*.deb
