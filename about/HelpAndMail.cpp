@@ -23,15 +23,32 @@ QString helpFilePath(const QString& programPath, const QString& installedHelpDir
     return QFileInfo::exists(installed) ? installed : beside;
 }
 
-void openHelpFile(Platform& platform)
+namespace {
+
+// What the user can do about it: the desktop's opener comes with xdg-utils.
+QString noOpenerReason()
 {
-    platform.showHelp(helpFilePath(QCoreApplication::applicationFilePath(),
-                                   QStringLiteral(LARKPOST_INSTALLED_HELP_DIR)));
+    return QStringLiteral("ファイルやアドレスを開くプログラム（xdg-utils パッケージの xdg-open）が見つからないか、"
+                          "開くプログラムが設定されていません。");
 }
 
-bool startMailProgram(Platform& platform)
+} // namespace
+
+void openHelpFile(Platform& platform, QWidget* parent)
 {
-    return platform.openUrl(QStringLiteral("mailto:"));
+    const QString path = helpFilePath(QCoreApplication::applicationFilePath(),
+                                      QStringLiteral(LARKPOST_INSTALLED_HELP_DIR));
+    if (!platform.showHelp(path))
+        platform.showError(parent, QStringLiteral("ヘルプを開けませんでした。\n%1\nヘルプのファイル: %2")
+                                       .arg(noOpenerReason(), QDir::toNativeSeparators(path)));
+}
+
+bool startMailProgram(Platform& platform, QWidget* parent)
+{
+    if (platform.openUrl(QStringLiteral("mailto:")))
+        return true;
+    platform.showError(parent, QStringLiteral("メールソフトを起動できませんでした。\n%1").arg(noOpenerReason()));
+    return false;
 }
 
 } // namespace larkpost

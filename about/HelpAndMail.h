@@ -1,8 +1,11 @@
 #pragma once
 // The help and mail buttons of the main window: both hand the work to the
-// desktop and take nothing back.
+// desktop and take nothing back. When the desktop has no program to hand it to
+// (no xdg-open, say), an error box says so: the buttons would do nothing else.
 
 #include <QString>
+
+class QWidget;
 
 namespace larkpost {
 
@@ -17,10 +20,10 @@ class Platform;
 QString helpFilePath(const QString& programPath, const QString& installedHelpDir);
 
 // The help button: opens the help file at its table of contents.
-void openHelpFile(Platform& platform);
+void openHelpFile(Platform& platform, QWidget* parent = nullptr);
 
 // The mail button: starts the user's mail program with a new, empty message.
 // True when the desktop accepted the request.
-bool startMailProgram(Platform& platform);
+bool startMailProgram(Platform& platform, QWidget* parent = nullptr);
 
 } // namespace larkpost

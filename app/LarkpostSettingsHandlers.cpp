@@ -21,7 +21,10 @@ void TLarkpostFrm::FormShow()
 {
     // Without a settings file every start is a first start.
     const ProfileFile file = readProfileFileOrEmpty(settingsPath_);
-    SettingsLoadResult loaded = readSettings(file, QCoreApplication::applicationFilePath());
+    // Without a stored last-open path, an installed copy names no folder: its
+    // open dialog starts where the platform starts dialogs given none.
+    SettingsLoadResult loaded =
+        readSettings(file, state_.settingsBesideProgram ? QCoreApplication::applicationFilePath() : QString());
     settings_ = std::move(loaded.values);
     settingsRead_ = loaded.extent;
     bounds_->apply(settings_.windowState, settings_.placement);
@@ -81,12 +84,12 @@ void TLarkpostFrm::AboutBtnClick()
 
 void TLarkpostFrm::HelpBtnClick()
 {
-    openHelpFile(platform_);
+    openHelpFile(platform_, this);
 }
 
 void TLarkpostFrm::MailBtnClick()
 {
     // A reply is recorded only when the mail program was started.
-    if (startMailProgram(platform_))
+    if (startMailProgram(platform_, this))
         recordSentReply();
 }

@@ -14,11 +14,38 @@ StartupExit usageError(const QString& reason)
     return {QStringLiteral("%1: %2 (usage: %1 [FILE]; see %1 --help)\n").arg(kProgramName, reason), 2};
 }
 
+// The options that Qt's application object takes out of the command line
+// (with "-" or "--"). They are known here, hidden from the help, so that the
+// command line reads the same before that object exists, when no display is
+// needed yet, as after it has taken them out.
+void addQtOptions(QCommandLineParser& parser)
+{
+    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                     "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "display", "name",
+                                     "visual", "session", "style", "stylesheet", "qmljsdebugger"};
+    const char* const flags[] = {"reverse", "testability", "sync", "nograb", "dograb", "widgetcount", "qdevel",
+                                 "qdebug"};
+    for (const char* name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 StartupCommandLine parseStartupCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
+    // Qt's options are single words after one dash (-platform offscreen); so
+    // are -h and -v here.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addQtOptions(parser);
     parser.setApplicationDescription(QStringLiteral(
         "Writes replies to winning bidders of internet auctions: ten fields, a reply template with the "
         "placeholders $cw01$ to $cw10$ and arithmetic in square brackets, and the finished reply."));

@@ -4,7 +4,9 @@
 // FILE is a template opened at start-up as the Open command opens it. --help
 // and --version print their text and end the program; a command line that
 // does not read is a usage error. Qt's own options (-platform, -style, ...) are
-// taken out by the application object before the command line is read here.
+// let through: the window's application object takes them out. The command line
+// is read before that object exists, so that every answer here (help, version,
+// a usage error) needs no display.
 
 #include <QString>
 #include <QStringList>

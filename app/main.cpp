@@ -8,27 +8,25 @@
 #include "SettingsLocation.h"
 #include "StartupCommandLine.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// --help and --version are answered before the window's application object
-// exists, so that they need no display. Anything else waits for that object,
-// which first takes out Qt's own options (-platform, -style, ...).
+// Every answer of the command line (--help, --version, a usage error) comes
+// before the window's application object exists, so that none needs a
+// display. A start with at most a template named, as the desktop starts the
+// program, has no question to answer and makes no extra application object.
 std::optional<int> answerWithoutDisplay(int argc, char** argv)
 {
-    // Only --help and --version are answered here: a start with no option (a
-    // template to open, as the desktop gives it) makes no extra application object.
-    if (std::none_of(argv + 1, argv + argc, [](const char* argument) { return argument[0] == '-'; }))
+    if (argc == 1 || (argc == 2 && argv[1][0] != '-'))
         return std::nullopt;
     std::vector<char*> arguments(argv, argv + argc);
     int count = argc;
     const QCoreApplication core(count, arguments.data());
     const larkpost::StartupCommandLine parsed = larkpost::parseStartupCommandLine(QCoreApplication::arguments());
-    if (const auto* exit = std::get_if<larkpost::StartupExit>(&parsed); exit && exit->exitCode == 0)
+    if (const auto* exit = std::get_if<larkpost::StartupExit>(&parsed))
         return larkpost::finishStartup(*exit);
     return std::nullopt;
 }
@@ -54,13 +52,19 @@ int main(int argc, char** argv)
 
     larkpost::initResources();
 
+    const larkpost::SettingsLocation settings = larkpost::settingsLocation();
     larkpost::QtPlatform platform;
+    // A portable copy's dialogs start where Qt starts them; an installed one's
+    // in the user's own folders, never in the system's program folder.
+    if (!settings.besideProgram)
+        platform.setFirstFolder(larkpost::userDocumentsFolder());
     application.setErrorReporter(&platform);
 
     // The unit's state outlives the window: the window's destruction writes
     // the template's file name from it into the settings.
     LarkpostState state;
-    auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, larkpost::settingsFilePath());
+    state.settingsBesideProgram = settings.besideProgram;
+    auto LarkpostFrm = std::make_unique<TLarkpostFrm>(platform, state, settings.path);
     LarkpostFrm->show();
     // The icon is for the desktop's task list and title bar, not for the
     // window's own picture: decoding and handing over its four sizes waits

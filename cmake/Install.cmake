@@ -30,6 +30,8 @@ if(TARGET larkpost)
     # name. It offers Larkpost for text files; no default program is set.
     install(FILES ${resources_dir}/${LARKPOST_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The icon is named by the program's id too, as the desktop entry names
+    # it: drawn at four sizes, and scalable for every other size.
     foreach(size 16 32 48 256)
         if(size EQUAL 256)
             set(icon ${resources_dir}/mainicon.png)
@@ -38,6 +40,8 @@ if(TARGET larkpost)
         endif()
         install(FILES ${icon}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME larkpost.png)
+            RENAME ${LARKPOST_APP_ID}.png)
     endforeach()
+    install(FILES ${resources_dir}/${LARKPOST_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()

@@ -42,8 +42,9 @@ public:
     // True when the desktop accepted the request.
     virtual bool openUrl(const QString& address) = 0;
 
-    // Opens the help file at its table of contents.
-    virtual void showHelp(const QString& helpFilePath) = 0;
+    // Opens the help file at its table of contents. True when the desktop
+    // accepted the request.
+    virtual bool showHelp(const QString& helpFilePath) = 0;
 };
 
 } // namespace larkpost

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace larkpost {
@@ -59,26 +61,35 @@ public:
     }
 };
 
+} // namespace
+
+QString userDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 // Both dialogs share everything except the mode and the default extension.
 // The extension is added here rather than by QFileDialog, which adds it only
 // to some ways of choosing a name; the overwrite question then asks about the
 // name that will really be written, and "No" returns to the dialog.
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& settings,
-                                     QFileDialog::AcceptMode mode)
+std::optional<QString> QtPlatform::runFileDialog(QWidget* parent, const FileDialogSettings& settings, bool saving)
 {
     FolderCheckingFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts a name that does not exist as well; opening it
     // then fails where the file is read, with that room's own message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(toQtNameFilter(settings.filter));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!settings.initialDir.isEmpty())
-        dialog.setDirectory(settings.initialDir);
+    if (const QString& start = settings.initialDir.isEmpty() ? lastFolder_ : settings.initialDir; !start.isEmpty())
+        dialog.setDirectory(start);
     if (!settings.fileName.isEmpty())
         dialog.selectFile(settings.fileName);
 
-    const bool saving = mode == QFileDialog::AcceptSave;
+    // Wherever the user went, cancelled or not, is where the next dialog
+    // given no folder starts.
+    const auto keepFolder = qScopeGuard([&] { lastFolder_ = dialog.directory().absolutePath(); });
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList chosen = dialog.selectedFiles();
         if (chosen.isEmpty())
@@ -93,8 +104,6 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSettings& 
     }
     return std::nullopt;
 }
-
-} // namespace
 
 Answer QtPlatform::confirm(QWidget* parent, const QString& text)
 {
@@ -122,12 +131,12 @@ void QtPlatform::showError(QWidget* parent, const QString& text, const QString& 
 
 std::optional<QString> QtPlatform::getOpenFileName(QWidget* parent, const FileDialogSettings& settings)
 {
-    return runFileDialog(parent, settings, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, settings, false);
 }
 
 std::optional<QString> QtPlatform::getSaveFileName(QWidget* parent, const FileDialogSettings& settings)
 {
-    return runFileDialog(parent, settings, QFileDialog::AcceptSave);
+    return runFileDialog(parent, settings, true);
 }
 
 bool QtPlatform::openUrl(const QString& address)
@@ -135,9 +144,9 @@ bool QtPlatform::openUrl(const QString& address)
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-void QtPlatform::showHelp(const QString& helpFilePath)
+bool QtPlatform::showHelp(const QString& helpFilePath)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFilePath));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(helpFilePath));
 }
 
 } // namespace larkpost

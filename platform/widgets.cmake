@@ -29,4 +29,18 @@ if(LARKPOST_BUILD_TESTS)
             ${CMAKE_CURRENT_LIST_DIR}/tests/QtPlatformTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/ScriptedPlatformTest.cpp
         LIBS larkpost_platform larkpost_platform_testing)
+
+    # Opening an address through the desktop, on Qt's X11 platform under Xvfb
+    # as in a user's session (scripts/install-deps.sh installs xvfb).
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+        message(WARNING "xvfb-run not found; its test fails until scripts/install-deps.sh has run")
+        set(XVFB_RUN ${CMAKE_COMMAND} -E false)
+    endif()
+    add_test(NAME QtPlatformTest.NothingToOpenWithIsARefusal.xcb
+        COMMAND ${XVFB_RUN} -a $<TARGET_FILE:platform_widgets_tests>
+                --gtest_filter=QtPlatformTest.NothingToOpenWithIsARefusal)
+    set_tests_properties(QtPlatformTest.NothingToOpenWithIsARefusal.xcb PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+        FAIL_REGULAR_EXPRESSION "SKIPPED")
 endif()

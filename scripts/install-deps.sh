@@ -12,6 +12,9 @@ packages=(
     qt6-translations-l10n
     dpkg-dev lintian appstream desktop-file-utils man-db
     libcsv-dev libqt6sql6-sqlite
+    # package-check.sh runs the installed window under a window manager on a
+    # virtual display and closes it as a user does.
+    xvfb xdotool openbox
 )
 if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang-14 libclang-rt-14-dev)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian, installs it with apt-get,
-# runs the installed programs, and removes the package again, checking that it
-# leaves nothing behind. For a fresh Debian 12 machine after
-# scripts/install-deps.sh, as root or as a user who may use sudo; CI runs it
-# after the tests.
+# Builds the Debian package from a build for the default prefix, checks it with
+# lintian, installs it with apt-get, runs the installed programs (the window as
+# root and as another user, under a window manager on a virtual display, closed
+# as a user closes it), and removes the package again, checking that no run
+# added a file beside the program and that nothing is left behind. For a fresh
+# Debian 12 machine after scripts/install-deps.sh, as root or as a user who may
+# use sudo; CI runs it after the tests.
 #
 #   bash scripts/package-check.sh            build, check, install, use, remove
 #   bash scripts/package-check.sh --build    only build the package (and lintian)
@@ -23,9 +25,23 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    -DLARKPOST_BUILD_TESTS=OFF -DLARKPOST_BUILD_BENCH=OFF -DLARKPOST_BUILD_FUZZ=OFF
+# The build keeps the default prefix (/usr/local): the package installs under
+# /usr all the same, since the programs hold no install folder.
+options=(-G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -UCMAKE_INSTALL_PREFIX
+    -DLARKPOST_BUILD_TESTS=OFF -DLARKPOST_BUILD_BENCH=OFF -DLARKPOST_BUILD_FUZZ=OFF)
+cmake -S . -B "$build" "${options[@]}"
 cmake --build "$build" -j2
+
+# A build that compiled in an absolute install folder cannot make the package.
+refused="$(mktemp -d)"
+cmake -S . -B "$refused" "${options[@]}" -DCMAKE_INSTALL_BINDIR=/opt/larkpost/bin >/dev/null
+if (cd "$refused" && cpack -G DEB >"$refused/cpack.log" 2>&1); then
+    echo "package-check: cpack made a package from a build with an absolute install folder" >&2
+    exit 1
+fi
+grep -q "CMAKE_INSTALL_BINDIR=/opt/larkpost/bin" "$refused/cpack.log" || { cat "$refused/cpack.log" >&2; exit 1; }
+rm -rf "$refused"
+
 rm -f "$build"/larkpost_*.deb
 (cd "$build" && cpack -G DEB)
 deb="$(ls "$build"/larkpost_*.deb)"
@@ -44,30 +60,99 @@ fail() { echo "package-check: $*" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' larkpost 2>/dev/null | grep -q "install ok installed"; then
     fail "larkpost is already installed; remove it first"
 fi
-apt_get install -y "./$deb"
+[ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "the package does not recommend xdg-utils"
+apt_get install -y --no-install-recommends "./$deb"
 files="$(dpkg -L larkpost)"
 app_id="io.github.larkpost.Larkpost"
 
 # The installed programs, run without a display.
 version="$(dpkg-deb -f "$deb" Version)"
 [ "$(/usr/bin/larkpost-render --version)" = "larkpost-render $version" ] || fail "larkpost-render --version"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/larkpost --version)" = "larkpost $version" ] \
-    || fail "larkpost --version"
+without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+[ "$("${without_display[@]}" /usr/bin/larkpost --version)" = "larkpost $version" ] || fail "larkpost --version"
+status=0
+"${without_display[@]}" /usr/bin/larkpost --bogus 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "larkpost --bogus without a display ended with exit code $status, not 2"
 reply="$(printf '$cw01$様\n合計 $cw05$ 円 [2*3]\n' |
     LC_ALL=C.UTF-8 /usr/bin/larkpost-render --cw01 山田 --cw03 12000 --cw04 800 -)"
 [ "$reply" = "$(printf '山田様\n合計 12,800 円 6')" ] || fail "render from the installed copy gave: $reply"
 
-# The installed window starts (platform plugin, font, a template named on the
-# command line) and keeps running until it is stopped.
-template="$(mktemp)"
+# The installed window under a window manager, run as root and as another user
+# and closed as a user closes it: each keeps its settings in its own home
+# folder, and none adds a file beside the program.
+work="$(mktemp -d)"
+chmod 755 "$work"
+display_number=90
+while [ -e "/tmp/.X11-unix/X$display_number" ]; do display_number=$((display_number + 1)); done
+export DISPLAY=":$display_number"
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+stop_display() {
+    kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true
+    $sudo rm -rf "$work"
+}
+trap stop_display EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+HOME="$work" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+
+programs_beside() { ls /usr/bin | grep -i larkpost | tr '\n' ' '; }
+expected_beside="$(programs_beside)"
+
+# run_window USER HOME [FILE]: starts the installed window as USER with HOME,
+# waits for it, closes it with Alt+F4 and expects it to end by itself.
+run_window() {
+    local user="$1" home="$2"
+    shift 2
+    local as=()
+    if [ "$user" = root ]; then
+        [ -n "$sudo" ] && as=(sudo)
+    elif [ "$(id -u)" -eq 0 ]; then
+        as=(runuser -u "$user" --)
+    else
+        as=(sudo -u "$user")
+    fi
+    mkdir -p "$home/runtime"
+    chmod 700 "$home/runtime"
+    [ "$user" = root ] || $sudo chown -R "$user" "$home"
+    "${as[@]}" env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u QT_QPA_PLATFORM HOME="$home" \
+        XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$DISPLAY" /usr/bin/larkpost "$@" >"$home/out.log" 2>&1 &
+    local pid=$! window=""
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Larkpost$' | head -n 1)" || true
+    [ -n "$window" ] || { cat "$home/out.log" >&2; kill "$pid"; fail "the window of $user did not show"; }
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        cat "$home/out.log" >&2
+        $sudo kill "$pid" 2>/dev/null || true
+        fail "the window of $user stayed open after closing (an error box?)"
+    fi
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] || { cat "$home/out.log" >&2; fail "the window of $user ended with exit code $status"; }
+    [ -f "$home/.config/Larkpost/larkpost.ini" ] || fail "the window of $user kept no settings in its home folder"
+    [ "$(programs_beside)" = "$expected_beside" ] || fail "the window of $user added beside the program: $(programs_beside)"
+}
+
+template="$work/reply.txt"
 printf '$cw01$様\n' >"$template"
-status=0
-HOME="$(mktemp -d)" QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/larkpost "$template" || status=$?
-[ "$status" = 124 ] || fail "the installed window ended with exit code $status"
-rm -f "$template"
+chmod 644 "$template"
+run_window root "$work/root" "$template"
+grep -q "^LastOpen=$template" "$work/root/.config/Larkpost/larkpost.ini" \
+    || fail "the window did not open the template named on the command line"
+run_window nobody "$work/user"
+# A settings file that an older Larkpost left beside the program, run by root:
+# another user neither reads nor writes it, and purging removes it.
+printf '[SetText]\r\ncw01=left by root\r\n' | $sudo tee /usr/bin/larkpost.ini >/dev/null
+expected_beside="$(programs_beside)"
+run_window nobody "$work/user2"
+grep -q "left by root" "$work/user2/.config/Larkpost/larkpost.ini" && fail "another user read root's settings file"
 
 # The installed files where the desktop and man look for them.
 test -f /usr/share/larkpost/larkpost.html || fail "help file missing"
+test -f "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "scalable icon missing"
+test -f "/usr/share/icons/hicolor/48x48/apps/$app_id.png" || fail "icon named after the program's id missing"
 desktop-file-validate "/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 # (Slim container images tell dpkg to leave the manual pages out.)
@@ -85,4 +170,5 @@ while IFS= read -r path; do
     if [ -f "$path" ] || [ -L "$path" ]; then left+=("$path"); fi
 done <<<"$files"
 [ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
+[ -z "$(programs_beside)" ] || fail "left beside the program: $(programs_beside)"
 echo "package-check: $deb built, installed, used and removed"

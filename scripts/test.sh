@@ -3,5 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# CI's build fails on any compiler warning.
+options=()
+[ "${CI:-}" = true ] && options+=(-DLARKPOST_WERROR=ON)
+bash scripts/build.sh "${options[@]}"
 ctest --test-dir "${LARKPOST_BUILD_DIR:-build}" --output-on-failure -j2

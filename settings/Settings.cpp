@@ -130,11 +130,11 @@ QStringList readSavedStrings(const ProfileFile& file, const QString& section)
 
 } // namespace
 
-SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath)
+SettingsLoadResult readSettings(const ProfileFile& file, const QString& lastOpenDefault)
 {
     SettingsLoadResult result;
     SettingsValues& values = result.values;
-    values.lastOpen = programFilePath;
+    values.lastOpen = lastOpenDefault;
 
     values.windowState = file.readInteger(WindowSection, QStringLiteral("State"), WindowStateNormal);
     if (values.windowState == WindowStateNormal) {
@@ -161,7 +161,7 @@ SettingsLoadResult readSettings(const ProfileFile& file, const QString& programF
     for (int index = 1; index <= FieldCount; ++index)
         values.fieldOptions.titles[index] = file.readString(TitleSection, titleKey(index), values.fieldOptions.titles[index]);
 
-    values.lastOpen = file.readString(DirSection, LastOpenKey, programFilePath);
+    values.lastOpen = file.readString(DirSection, LastOpenKey, lastOpenDefault);
 
     for (int index = 1; index <= FieldCount; ++index)
         values.fieldOptions.savedStrings[index] = readSavedStrings(file, fieldName(index));

@@ -63,7 +63,8 @@ struct SettingsLoadResult {
 // keys, so a key far beyond the others is not read.
 constexpr int MaxMissingSavedStrings = 1000;
 
-SettingsLoadResult readSettings(const ProfileFile& file, const QString& programFilePath);
+// lastOpenDefault: the last-open path when the file has none.
+SettingsLoadResult readSettings(const ProfileFile& file, const QString& lastOpenDefault);
 void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadExtent& extent = {});
 
 // Writes the values into the settings file at settingsPath, keeping everything

@@ -15,33 +15,53 @@ QString settingsPathBeside(const QString& programFilePath)
     return stem + QLatin1String(".ini");
 }
 
+QStringList systemProgramFolders()
+{
+    return {QStringLiteral("/usr"), QStringLiteral("/opt"), QStringLiteral("/bin"), QStringLiteral("/sbin"),
+            QStringLiteral("/snap")};
+}
+
 namespace {
 
-bool isSameFolder(const QString& folder, const QString& other)
+// The folder with symbolic links resolved where it exists, else as written.
+QString resolvedFolder(const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
 }
 
 } // namespace
 
-QString settingsFilePath(const QString& programFilePath, const QString& fallbackFolder,
-                         const QString& installedProgramFolder)
+bool isInSystemFolder(const QString& folder, const QStringList& systemFolders)
+{
+    const QString resolved = resolvedFolder(folder);
+    for (const QString& system : systemFolders) {
+        for (const QString& root : {QDir::cleanPath(system), resolvedFolder(system)}) {
+            if (resolved == root || resolved.startsWith(root + u'/'))
+                return true;
+        }
+    }
+    return false;
+}
+
+SettingsLocation settingsLocation(const QString& programFilePath, const QString& fallbackFolder,
+                                  const QStringList& systemFolders)
 {
     const QString beside = settingsPathBeside(programFilePath);
     const QFileInfo besideInfo(beside);
     const QString programFolder = besideInfo.absolutePath();
-    const bool installed = !installedProgramFolder.isEmpty() && isSameFolder(programFolder, installedProgramFolder);
-    if (besideInfo.exists() || (!installed && QFileInfo(programFolder).isWritable()))
-        return beside;
-    return QDir(fallbackFolder).filePath(besideInfo.fileName());
+    const bool useBeside = isInSystemFolder(programFolder, systemFolders)
+        ? besideInfo.isFile() && besideInfo.isWritable()
+        : besideInfo.exists() || QFileInfo(programFolder).isWritable();
+    if (useBeside)
+        return {beside, true};
+    return {QDir(fallbackFolder).filePath(besideInfo.fileName()), false};
 }
 
-QString settingsFilePath()
+SettingsLocation settingsLocation()
 {
-    return settingsFilePath(QCoreApplication::applicationFilePath(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-                            QStringLiteral(LARKPOST_INSTALLED_PROGRAM_DIR));
+    return settingsLocation(QCoreApplication::applicationFilePath(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 } // namespace larkpost

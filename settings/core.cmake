@@ -13,10 +13,6 @@ add_library(larkpost_settings_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp)
 target_include_directories(larkpost_settings_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_platform_core larkpost_reply)
-# The folder the program is installed to, where it adds no settings file.
-include(GNUInstallDirs)
-target_compile_definitions(larkpost_settings_core PRIVATE
-    LARKPOST_INSTALLED_PROGRAM_DIR="${CMAKE_INSTALL_FULL_BINDIR}")
 
 if(LARKPOST_BUILD_TESTS)
     larkpost_add_test(NAME settings_core_tests

@@ -90,7 +90,7 @@ TEST_F(CommandsTest, AboutHelpAndMailGoThroughThePlatform)
     EXPECT_TRUE(aboutBoxShown);
 
     ui().HelpBtn->click();
-    platform.scriptOpenUrl(false);   // no mail program: nothing further happens
+    platform.scriptOpenUrl(true);
     ui().MailBtn->click();
 
     const auto& calls = platform.calls();
@@ -100,6 +100,24 @@ TEST_F(CommandsTest, AboutHelpAndMailGoThroughThePlatform)
               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     EXPECT_EQ(calls[1].kind, ScriptedPlatform::CallKind::OpenUrl);
     EXPECT_EQ(calls[1].text, QStringLiteral("mailto:"));
+}
+
+// Without a program to open them with (no xdg-open), help and mail say so in
+// an error box over the window instead of doing nothing.
+TEST_F(CommandsTest, HelpAndMailWithNothingToOpenThemSaySo)
+{
+    platform.scriptShowHelp(false);
+    ui().HelpBtn->click();
+    platform.scriptOpenUrl(false);
+    ui().MailBtn->click();
+
+    const auto errors = platform.callsOf(ScriptedPlatform::CallKind::ShowError);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].text.startsWith(QStringLiteral("ヘルプを開けませんでした。"))) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("xdg-open")));
+    EXPECT_TRUE(errors[1].text.startsWith(QStringLiteral("メールソフトを起動できませんでした。")));
+    for (const auto& error : errors)
+        EXPECT_EQ(error.parent, window.get());
 }
 
 } // namespace

@@ -66,14 +66,15 @@ struct ProcessRun {
     QByteArray err;
 };
 
-// The program run with no display to reach: an attempt to open a window fails.
+// The program run with no display to reach, as from a text console: an attempt
+// to open a window fails.
 ProcessRun runWithoutDisplay(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LARKPOST_PATH), arguments);
     process.waitForFinished(30000);
@@ -81,7 +82,7 @@ ProcessRun runWithoutDisplay(const QStringList& arguments)
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-TEST(StartupCommandLine, VersionAndHelpNeedNoDisplay)
+TEST(StartupCommandLine, EveryAnswerNeedsNoDisplay)
 {
     const ProcessRun version = runWithoutDisplay({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
@@ -90,6 +91,27 @@ TEST(StartupCommandLine, VersionAndHelpNeedNoDisplay)
     const ProcessRun help = runWithoutDisplay({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.contains("[FILE]"));
+    EXPECT_FALSE(help.out.contains("platform")) << "Qt's options stay out of the help";
+
+    // Usage errors: the message on standard error and exit code 2, also beside
+    // one of Qt's own options.
+    const QStringList usageErrors[] = {
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-x")},
+    };
+    for (const QStringList& arguments : usageErrors) {
+        const ProcessRun run = runWithoutDisplay(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("larkpost: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("usage: larkpost [FILE]")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+
+    const ProcessRun withQtOption =
+        runWithoutDisplay({QStringLiteral("-style=fusion"), QStringLiteral("-reverse"), QStringLiteral("-v")});
+    EXPECT_EQ(withQtOption.exitCode, 0) << withQtOption.err.toStdString();
+    EXPECT_EQ(withQtOption.out.toStdString(), "larkpost 1.31\n");
 }
 
 TEST(StartupCommandLine, QtOptionsAreTakenOutBeforeTheCommandLineIsRead)
@@ -111,6 +133,17 @@ TEST(DesktopEntryId, NamesTheDesktopEntryAndTheMetadataLaunchesIt)
     const QByteArray metainfo = larkpost::testfiles::readBytes(QStringLiteral(LARKPOST_METAINFO_PATH));
     EXPECT_TRUE(metainfo.contains("<id>" + desktopEntryId().toUtf8() + "</id>"));
     EXPECT_TRUE(metainfo.contains("<launchable type=\"desktop-id\">" + desktopEntryId().toUtf8() + ".desktop<"));
+}
+
+TEST(DesktopEntryId, NamesTheIconAndTheEntryNamesTheWindowClass)
+{
+    // The icon is installed under the program's id, scalable too; X11 desktops
+    // match the window to the entry by its class, the application's name.
+    const QDir resources(QStringLiteral(LARKPOST_RESOURCES_DIR));
+    EXPECT_TRUE(resources.exists(desktopEntryId() + QStringLiteral(".svg")));
+    const QByteArray entry = larkpost::testfiles::readBytes(resources.filePath(desktopEntryId() + ".desktop"));
+    EXPECT_TRUE(entry.contains("\nIcon=" + desktopEntryId().toUtf8() + "\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nStartupWMClass=" + applicationTitle().toUtf8() + "\n")) << entry.toStdString();
 }
 
 } // namespace

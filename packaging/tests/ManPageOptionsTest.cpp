@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, ManPageOptions,
                       ManualPage{LARKPOST_PATH, "ja/larkpost.1"},
                       ManualPage{LARKPOST_RENDER_PATH, "larkpost-render.1"},
                       ManualPage{LARKPOST_RENDER_PATH, "ja/larkpost-render.1"}),
-    [](const ::testing::TestParamInfo<ManualPage>& info) {
-        std::string name = info.param.page;   // "ja/larkpost-render.1" -> "ja_larkpost_render_1"
+    [](const ::testing::TestParamInfo<ManualPage>& instance) {
+        std::string name = instance.param.page;   // "ja/larkpost-render.1" -> "ja_larkpost_render_1"
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';

@@ -39,12 +39,14 @@ ScriptedPlatform::~ScriptedPlatform()
     EXPECT_TRUE(openAnswers_.empty()) << openAnswers_.size() << " scripted open file name(s) unused";
     EXPECT_TRUE(saveAnswers_.empty()) << saveAnswers_.size() << " scripted save file name(s) unused";
     EXPECT_TRUE(openUrlAnswers_.empty()) << openUrlAnswers_.size() << " scripted openUrl result(s) unused";
+    EXPECT_TRUE(showHelpAnswers_.empty()) << showHelpAnswers_.size() << " scripted showHelp result(s) unused";
 }
 
 void ScriptedPlatform::scriptConfirm(Answer answer) { confirmAnswers_.push_back(answer); }
 void ScriptedPlatform::scriptOpenFileName(std::optional<QString> chosen) { openAnswers_.push_back(std::move(chosen)); }
 void ScriptedPlatform::scriptSaveFileName(std::optional<QString> chosen) { saveAnswers_.push_back(std::move(chosen)); }
 void ScriptedPlatform::scriptOpenUrl(bool accepted) { openUrlAnswers_.push_back(accepted); }
+void ScriptedPlatform::scriptShowHelp(bool accepted) { showHelpAnswers_.push_back(accepted); }
 
 std::vector<ScriptedPlatform::Call> ScriptedPlatform::callsOf(CallKind kind) const
 {
@@ -93,9 +95,14 @@ bool ScriptedPlatform::openUrl(const QString& address)
     return nextAnswer(openUrlAnswers_, CallKind::OpenUrl, address, false);
 }
 
-void ScriptedPlatform::showHelp(const QString& helpFilePath)
+bool ScriptedPlatform::showHelp(const QString& helpFilePath)
 {
     calls_.push_back({CallKind::ShowHelp, nullptr, helpFilePath, {}, {}});
+    if (showHelpAnswers_.empty())
+        return true;
+    const bool accepted = showHelpAnswers_.front();
+    showHelpAnswers_.pop_front();
+    return accepted;
 }
 
 } // namespace larkpost

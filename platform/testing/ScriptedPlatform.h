@@ -35,6 +35,8 @@ public:
     void scriptOpenFileName(std::optional<QString> chosen);   // nullopt: the user cancels
     void scriptSaveFileName(std::optional<QString> chosen);
     void scriptOpenUrl(bool accepted);
+    // The help viewer is there unless a test says otherwise.
+    void scriptShowHelp(bool accepted);
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(CallKind kind) const;
@@ -47,13 +49,14 @@ public:
     std::optional<QString> getOpenFileName(QWidget* parent, const FileDialogSettings& settings) override;
     std::optional<QString> getSaveFileName(QWidget* parent, const FileDialogSettings& settings) override;
     bool openUrl(const QString& address) override;
-    void showHelp(const QString& helpFilePath) override;
+    bool showHelp(const QString& helpFilePath) override;
 
 private:
     std::deque<Answer> confirmAnswers_;
     std::deque<std::optional<QString>> openAnswers_;
     std::deque<std::optional<QString>> saveAnswers_;
     std::deque<bool> openUrlAnswers_;
+    std::deque<bool> showHelpAnswers_;
     std::vector<Call> calls_;
 };
 

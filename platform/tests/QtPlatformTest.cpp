@@ -183,4 +183,35 @@ TEST(QtPlatformTest, OpenDialogRefusesANameWhoseFolderDoesNotExistAndStaysOpen)
     EXPECT_EQ(chosen, dir.filePath(QStringLiteral("t.txt")));
 }
 
+// Without xdg-open (nor any browser) on the path, the desktop has nothing to
+// hand an address or the help file to: both are refused, not reported as opened.
+// Qt's X11 platform asks the desktop as a user's session does; the offscreen
+// platform of the other tests refuses every address by itself, so this test
+// runs under Xvfb (platform/widgets.cmake) and is skipped elsewhere.
+TEST(QtPlatformTest, NothingToOpenWithIsARefusal)
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "runs on the xcb platform";
+    QTemporaryDir emptyFolder;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(emptyFolder.path()));
+    qunsetenv("BROWSER");
+    larkpost::QtPlatform platform;
+    EXPECT_FALSE(platform.openUrl(QStringLiteral("mailto:")));
+    EXPECT_FALSE(platform.showHelp(emptyFolder.filePath(QStringLiteral("larkpost.html"))));
+
+    // With an opener there (one that does nothing), the same requests are accepted.
+    QFile opener(emptyFolder.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 0\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(platform.openUrl(QStringLiteral("mailto:")));
+    EXPECT_TRUE(platform.showHelp(emptyFolder.filePath(QStringLiteral("larkpost.html"))));
+    qputenv("PATH", path);
+    if (!browser.isEmpty())
+        qputenv("BROWSER", browser);
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace larkpost;
 
 TEST(SettingsLocation, ProgramPathWithIni)
@@ -23,21 +25,56 @@ TEST(SettingsLocation, ProgramPathWithIni)
 TEST(SettingsLocation, BesideTheProgramWhenItsFolderIsWritable)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(settingsFilePath(dir.filePath("larkpost"), "/config"), dir.filePath("larkpost.ini"));
+    const SettingsLocation portable = settingsLocation(dir.filePath("larkpost"), "/config", {});
+    EXPECT_EQ(portable.path, dir.filePath("larkpost.ini"));
+    EXPECT_TRUE(portable.besideProgram);
     // A folder that does not exist cannot be written to.
-    EXPECT_EQ(settingsFilePath(dir.filePath("missing/larkpost"), "/config"), u"/config/larkpost.ini");
+    const SettingsLocation missing = settingsLocation(dir.filePath("missing/larkpost"), "/config", {});
+    EXPECT_EQ(missing.path, u"/config/larkpost.ini");
+    EXPECT_FALSE(missing.besideProgram);
+}
+
+TEST(SettingsLocation, SystemFoldersAreKnownByWhereTheProgramRuns)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/opt/larkpost/bin", true},
+        {"/usr/games/../bin", true},
+        {"/bin", true},
+        {"/usr2/bin", false},
+        {"/home/seller/larkpost", false},
+        {"/tmp", false},
+    };
+    for (const auto& [folder, system] : cases)
+        EXPECT_EQ(isInSystemFolder(QString::fromUtf8(folder)), system) << folder;
 }
 
 TEST(SettingsLocation, AnInstalledProgramAddsNoFileToItsSystemFolder)
 {
-    QTemporaryDir bin;
-    const QString program = bin.filePath("larkpost");
-    EXPECT_EQ(settingsFilePath(program, "/config", bin.path()), u"/config/larkpost.ini");
-    // Another spelling of the same folder is the same folder.
-    EXPECT_EQ(settingsFilePath(program, "/config", bin.path() + "/."), u"/config/larkpost.ini");
-    // A file put there by hand is still read and written.
-    QFile existing(bin.filePath("larkpost.ini"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    EXPECT_EQ(settingsFilePath(program, "/config", bin.path()), bin.filePath("larkpost.ini"));
+    // Whoever runs it, root included, and whatever folder it was built for.
+    const SettingsLocation installed = settingsLocation("/usr/bin/larkpost", "/config");
+    EXPECT_EQ(installed.path, u"/config/larkpost.ini");
+    EXPECT_FALSE(installed.besideProgram);
+
+    // A writable folder of the system's: beside the program only when a file
+    // the user may write was put there.
+    QTemporaryDir system;
+    const QString program = system.filePath("bin/larkpost");
+    ASSERT_TRUE(QDir(system.path()).mkdir("bin"));
+    EXPECT_EQ(settingsLocation(program, "/config", {system.path()}).path, u"/config/larkpost.ini");
+    QFile byHand(system.filePath("bin/larkpost.ini"));
+    ASSERT_TRUE(byHand.open(QIODevice::WriteOnly));
+    byHand.close();
+    const SettingsLocation kept = settingsLocation(program, "/config", {system.path()});
+    EXPECT_EQ(kept.path, system.filePath("bin/larkpost.ini"));
+    EXPECT_TRUE(kept.besideProgram);
+
+    // Another user's file (root's, left by an earlier run) is not this user's:
+    // writing it would fail at every close. Root may write any file, so this
+    // part holds for other users only.
+    ASSERT_TRUE(byHand.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    if (geteuid() != 0) {
+        EXPECT_EQ(settingsLocation(program, "/config", {system.path()}).path, u"/config/larkpost.ini");
+    }
 }
