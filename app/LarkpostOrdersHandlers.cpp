@@ -34,7 +34,12 @@ void TLarkpostFrm::OrdersBtnClick()
     if (!ordersWindow_) {
         orders::OrdersWindowHooks hooks;
         hooks.fillFields = [this](const FieldTexts& texts) { fillFieldsFromOrder(texts); };
-        hooks.openTemplate = [this](const QString& path) { return editor_->openTemplateFile(path); };
+        hooks.openTemplate = [this](const QString& path) {
+            const bool opened = editor_->openTemplateFile(path);
+            if (opened)
+                PageControl1Change();   // the result page shows the new stage's reply
+            return opened;
+        };
         hooks.fieldTitles = [this] { return readFieldTitles(ui); };
         hooks.tidyAmounts = [this](const FieldTexts& texts) {
             return textsAfterLeavingEveryField(texts, readFieldTitles(ui), readCommaFlags(ui), QLocale());
@@ -54,6 +59,9 @@ void TLarkpostFrm::fillFieldsFromOrder(const FieldTexts& texts)
     // moves through the sheet after typing.
     for (int index = 1; index <= FieldCount; ++index)
         fieldLeft(index);
+    // A result page on show is rendered again: what is copied, mailed and
+    // recorded is always this order's reply.
+    PageControl1Change();
 }
 
 void TLarkpostFrm::recordSentReply()

@@ -5,10 +5,13 @@
 #include "OrdersDatabase.h"
 #include "OrdersImport.h"
 #include "SalesList.h"
+#include "SalesListMessages.h"
 #include "StagesDialog.h"
 #include "TemplateFiles.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,13 +50,43 @@ OrdersWindow::OrdersWindow(Platform& platform, OrdersWindowHooks hooks, const QS
     setWindowTitle(QStringLiteral("注文"));
     buildControls();
     reloadStages();
-    if (!database_->isAvailable()) {
-        // The window still opens, and says why the orders are not there.
+    showAvailability();
+}
+
+void OrdersWindow::showAvailability()
+{
+    // The window still opens without its orders, and says why they are not
+    // there; a damaged file can be set aside for a new one.
+    const bool available = database_->isAvailable();
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control != status_)
+            control->setEnabled(available);
+    startAfresh_->setVisible(database_->isDamaged());
+    startAfresh_->setEnabled(database_->isDamaged());
+    if (!available)
         showStatus(database_->problem());
-        for (QWidget* control : findChildren<QWidget*>())
-            if (control != status_)
-                control->setEnabled(false);
+}
+
+void OrdersWindow::startAfresh()
+{
+    const QDate today = QDate::currentDate();
+    const QString aside = QDir::toNativeSeparators(database_->damagedFileAsidePath(today));
+    if (platform_.confirm(this, QStringLiteral("壊れた注文の記録を %1 という名前で残し、新しい注文の記録を始めますか？\n"
+                                               "壊れたファイルは消しません。")
+                                    .arg(aside))
+        != Answer::Yes)
+        return;
+    const Result<QString> kept = database_->setDamagedFileAside(today);
+    if (!kept) {
+        platform_.showError(this, QStringLiteral("新しい注文の記録を始められませんでした。\n%1").arg(kept.error()));
+        return;
     }
+    reloadStages();
+    reloadOrders();
+    showAvailability();
+    if (database_->isAvailable())
+        showStatus(QStringLiteral("壊れた注文の記録を %1 として残し、新しい注文の記録を始めました。")
+                       .arg(QDir::toNativeSeparators(*kept)));
 }
 
 OrdersWindow::~OrdersWindow()
@@ -98,6 +131,9 @@ void OrdersWindow::buildControls()
     note_->setPlaceholderText(QStringLiteral("この注文のメモ（追跡番号など）"));
     auto* recordButton = new QPushButton(QStringLiteral("返信の記録..."), this);
     recordButton->setObjectName(QStringLiteral("RecordBtn"));
+    startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
+    startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
+    startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrdersStatus"));
     status_->setWordWrap(true);
@@ -116,12 +152,16 @@ void OrdersWindow::buildControls()
     layout->addLayout(top);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
-    layout->addWidget(status_);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(startAfresh_);
+    layout->addLayout(statusRow);
     resize(720, 420);
 
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
+    connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
     connect(searchBox_, &QLineEdit::textChanged, search_, &OrderSearchModel::setSearchText);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { orderChosen(current); });
@@ -258,9 +298,9 @@ void OrdersWindow::importSalesList()
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
-    const Result<QStringList> headers = readSalesListHeader(*path);
+    const SalesListResult<QStringList> headers = readSalesListHeader(*path);
     if (!headers) {
-        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(headers.error()));
+        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(japaneseText(headers.failure())));
         return;
     }
     const FieldTitles titles = hooks_.fieldTitles ? hooks_.fieldTitles() : defaultTitles();
@@ -275,7 +315,7 @@ void OrdersWindow::importSalesList()
     progress.setObjectName(QStringLiteral("ImportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const Result<ImportedOrders> imported =
+    const Result<ImportedOrders, ImportProblem> imported =
         orders::importSalesList(*database_, *path, mappingDialog.mapping(), [&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
             QCoreApplication::processEvents();
@@ -285,7 +325,8 @@ void OrdersWindow::importSalesList()
 
     if (!imported)
         platform_.showError(this,
-                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1").arg(imported.error()));
+                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1")
+                                .arg(japaneseText(imported.failure())));
     else if (imported->cancelled)
         showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
     else

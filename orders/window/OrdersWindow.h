@@ -64,6 +64,10 @@ private:
     void reloadStages();
     void reloadOrders();
     void showStatus(const QString& text);
+    // Controls enabled as the orders file allows, and why not.
+    void showAvailability();
+    // Sets a damaged orders file aside, when the user agrees, for a new one.
+    void startAfresh();
 
     Platform& platform_;
     OrdersWindowHooks hooks_;
@@ -75,6 +79,7 @@ private:
     QComboBox* stageChoice_ = nullptr;
     QLineEdit* note_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
     std::optional<qint64> selectedOrder_;
     std::optional<qint64> chosenStage_;
     bool reloading_ = false;
