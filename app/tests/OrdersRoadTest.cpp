@@ -226,22 +226,22 @@ TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
     clickRow(table(orders), 1);
     const qint64 second = *orders.selectedOrder();
     ASSERT_NE(first, second);
-    EXPECT_EQ(reply(), "高橋 翔様 ありがとうございました");
+    EXPECT_EQ(reply(), "高橋 翔様 ありがとうございました\n");
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), "高橋 翔様 ありがとうございました");
+    EXPECT_EQ(QApplication::clipboard()->text(), "高橋 翔様 ありがとうございました\n");
 
     // ...and while another stage is chosen.
     chooseStage(orders, 2, shipped);
-    EXPECT_EQ(reply(), "高橋 翔様 発送しました");
+    EXPECT_EQ(reply(), "高橋 翔様 発送しました\n");
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
 
     const std::vector<orders::ReplyRecord> firstRecord = orders.database().replies(first);
     ASSERT_EQ(firstRecord.size(), 1u);
-    EXPECT_EQ(firstRecord[0].reply, "吉田 一郎様 ありがとうございました");
+    EXPECT_EQ(firstRecord[0].reply, "吉田 一郎様 ありがとうございました\n");
     const std::vector<orders::ReplyRecord> secondRecord = orders.database().replies(second);
     ASSERT_EQ(secondRecord.size(), 2u);
-    EXPECT_EQ(secondRecord[0].reply, "高橋 翔様 ありがとうございました");
-    EXPECT_EQ(secondRecord[1].reply, "高橋 翔様 発送しました");
+    EXPECT_EQ(secondRecord[0].reply, "高橋 翔様 ありがとうございました\n");
+    EXPECT_EQ(secondRecord[1].reply, "高橋 翔様 発送しました\n");
     EXPECT_EQ(secondRecord[1].stageName, "発送連絡");
 }
 

@@ -29,8 +29,8 @@ QString what(const SalesListProblem& p)
         return QStringLiteral("見出し「%1」が二度あります。").arg(p.text);
     case Code::NotText:
         if (p.encoding == SalesListProblem::Encoding::Neither)
-            return row + QStringLiteral("UTF-8 でもシフト JIS (コードページ 932) でもないバイトがあります。");
-        return row + QStringLiteral("%1 の文字として読めないバイトがあります。").arg(encodingName(p.encoding));
+            return QStringLiteral("%1 UTF-8 でもシフト JIS (コードページ 932) でもないバイトがあります。").arg(row);
+        return QStringLiteral("%1 %2 の文字として読めないバイトがあります。").arg(row, encodingName(p.encoding));
     case Code::ValueCount:
         return QStringLiteral("見出しは %1 列ですが、この行の値は %2 個です。").arg(p.expected).arg(p.count);
     case Code::MisplacedQuote:
