@@ -29,8 +29,15 @@ void TLarkpostFrm::OrdersBtnClick()
     if (!ordersWindow_) {
         ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
                                                  this);
-        // Selecting an order fills the sheet; the field rows show it.
-        connect(ordersWindow_, &orders::OrdersWindow::sheetFilled, sheetView_, &SheetView::showTexts);
+        // Selecting an order fills the sheet; the field rows show it. A result
+        // page on show is rendered again when the order or the stage's template
+        // changes: what is copied, mailed and recorded is always the reply of
+        // this order and this stage.
+        connect(ordersWindow_, &orders::OrdersWindow::sheetFilled, this, [this] {
+            sheetView_->showTexts();
+            PageControl1Change();
+        });
+        connect(ordersWindow_, &orders::OrdersWindow::templateOpened, this, &TLarkpostFrm::PageControl1Change);
     }
     ordersWindow_->show();
     ordersWindow_->raise();

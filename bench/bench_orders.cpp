@@ -73,11 +73,16 @@ Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
-    const Result<orders::ImportedOrders> imported =
+    const auto imported =
         orders::importSalesList(database, list, orders::mappingByTitles(headers, defaultTitles()));
     const Cost cost{cpuMilliseconds(RUSAGE_SELF) - cpuBefore, static_cast<double>(timer.nsecsElapsed()) / 1e6};
-    if (!imported || imported->cancelled || imported->added != rows)
-        std::printf("  import of %d rows failed: %s\n", rows, qPrintable(imported.error()));
+    if (!imported) {
+        const auto* problem = std::get_if<orders::SalesListProblem>(&imported.failure());
+        std::printf("  import of %d rows failed: %s\n", rows,
+                    qPrintable(problem ? orders::englishText(*problem) : std::get<Failure>(imported.failure()).reason));
+    } else if (imported->cancelled || imported->added != rows) {
+        std::printf("  import of %d rows added %lld\n", rows, static_cast<long long>(imported->added));
+    }
     return cost;
 }
 

@@ -96,16 +96,16 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         }
         return true;
     };
-    sink.badRow = [&](qsizetype line, const QString& reason) {
-        reportError(err, QStringLiteral("%1 line %2: %3").arg(batch.csvPath).arg(line).arg(reason));
+    sink.badRow = [&](const SalesListProblem& problem) {
+        reportError(err, QStringLiteral("%1 %2").arg(batch.csvPath, englishText(problem)));
         anyFailed = true;
         return true;
     };
-    const Result<SalesListRead> read = readSalesListFile(batch.csvPath, sink);
+    const SalesListResult<SalesListRead> read = readSalesListFile(batch.csvPath, sink);
     if (!read) {
         // A failure before the header concerns the whole file; later ones name their line.
         const QString form = headerSeen ? QStringLiteral("%1 %2") : QStringLiteral("%1: %2");
-        reportError(err, form.arg(batch.csvPath, read.error()));
+        reportError(err, form.arg(batch.csvPath, englishText(read.failure())));
         return 1;
     }
     if (!headerFailure.isEmpty()) {

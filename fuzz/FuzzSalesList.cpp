@@ -82,14 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a row with the wrong number of values");
         return true;
     };
-    sink.badRow = [&](qsizetype line, const QString& reason) {
-        checkLine(line);
-        if (reason.isEmpty())
+    sink.badRow = [&](const SalesListProblem& problem) {
+        checkLine(problem.line);
+        if (englishText(problem).isEmpty())
             fail("a bad row without a reason");
         return true;
     };
-    const larkpost::Result<SalesListRead> outcome = readSalesList(buffer, sink);
-    if (!outcome && !namesALineInside(outcome.error(), lines))
+    const SalesListResult<SalesListRead> outcome = readSalesList(buffer, sink);
+    if (!outcome && !namesALineInside(englishText(outcome.failure()), lines))
         fail("a failure without a message or with a line outside the file");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 
 namespace larkpost::orders {
@@ -17,9 +18,42 @@ namespace {
 constexpr char SqliteMagic[] = "SQLite format 3";   // and its terminating zero: 16 bytes
 constexpr int DefaultBusyTimeoutMs = 10000;
 
+// SQLite's primary result codes that the window words.
+enum SqliteCode {
+    SqlitePerm = 3,
+    SqliteBusy = 5,
+    SqliteLocked = 6,
+    SqliteNoMem = 7,
+    SqliteReadOnly = 8,
+    SqliteIoErr = 10,
+    SqliteCorrupt = 11,
+    SqliteFull = 13,
+    SqliteCantOpen = 14,
+    SqliteNotADb = 26,
+};
+
+int sqliteCode(const QSqlError& error)
+{
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber ? code & 0xFF : -1;   // the extended codes keep the primary one in the low byte
+}
+
+bool meansDamaged(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == SqliteCorrupt || code == SqliteNotADb;
+}
+
+const QString& damagedText()
+{
+    static const QString text = QStringLiteral("壊れています。");
+    return text;
+}
+
 QString sqlError(const QSqlQuery& query)
 {
-    return query.lastError().text();
+    return sqlProblem(query.lastError());
 }
 
 // (Qt binds an empty QString that is null as NULL: the statements read text
@@ -93,6 +127,34 @@ QStringList defaultStageNames()
             QStringLiteral("受取お礼")};
 }
 
+QString sqlProblem(const QSqlError& error)
+{
+    switch (sqliteCode(error)) {
+    case SqlitePerm:
+    case SqliteReadOnly:
+        return QStringLiteral("書き込みが許されていません。");
+    case SqliteBusy:
+    case SqliteLocked:
+        return QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。");
+    case SqliteNoMem:
+        return QStringLiteral("メモリが足りません。");
+    case SqliteIoErr:
+        return QStringLiteral("ファイルの読み書きに失敗しました。");
+    case SqliteCorrupt:
+    case SqliteNotADb:
+        return damagedText();
+    case SqliteFull:
+        return QStringLiteral("ディスクがいっぱいです。");
+    case SqliteCantOpen:
+        return QStringLiteral("ファイルを開けません。");
+    default:
+        break;
+    }
+    return error.nativeErrorCode().isEmpty()
+        ? QStringLiteral("データベースの操作に失敗しました。")
+        : QStringLiteral("データベースの操作に失敗しました (コード %1)。").arg(error.nativeErrorCode());
+}
+
 QString storedTime(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODate);
@@ -115,6 +177,11 @@ OrdersDatabase::OrdersDatabase(const QString& path, int busyTimeoutMs)
 
 OrdersDatabase::~OrdersDatabase()
 {
+    closeConnection();
+}
+
+void OrdersDatabase::closeConnection()
+{
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isValid())
@@ -123,9 +190,62 @@ OrdersDatabase::~OrdersDatabase()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+namespace {
+
+// The companions SQLite keeps beside a file in write-ahead-log mode.
+const QString FileAndCompanions[] = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+bool anyExists(const QString& path)
+{
+    return std::any_of(std::begin(FileAndCompanions), std::end(FileAndCompanions),
+                       [&](const QString& suffix) { return QFileInfo::exists(path + suffix); });
+}
+
+} // namespace
+
+QString OrdersDatabase::damagedFileAsidePath(const QDate& today) const
+{
+    const QString base = path_ + QStringLiteral(".damaged-") + today.toString(Qt::ISODate);
+    QString aside = base;
+    for (int count = 2; anyExists(aside); ++count)
+        aside = base + QStringLiteral("-%1").arg(count);
+    return aside;
+}
+
+Result<QString> OrdersDatabase::setDamagedFileAside(const QDate& today)
+{
+    if (!damaged_)
+        return Failure{QStringLiteral("注文の記録は壊れていません。")};
+    closeConnection();
+    const QString aside = damagedFileAsidePath(today);
+    // The file and its companions move together, or none of them does.
+    std::vector<QString> moved;
+    for (const QString& suffix : FileAndCompanions) {
+        if (!QFileInfo::exists(path_ + suffix))
+            continue;
+        if (!QFile::rename(path_ + suffix, aside + suffix)) {
+            for (const QString& back : moved)
+                (void)QFile::rename(aside + back, path_ + back);
+            return Failure{QStringLiteral("%1 の名前を変えられませんでした。")
+                               .arg(QDir::toNativeSeparators(path_ + suffix))};
+        }
+        moved.push_back(suffix);
+    }
+    damaged_ = false;
+    problem_.clear();
+    open();
+    return aside;
+}
+
 QSqlDatabase OrdersDatabase::connection() const
 {
     return QSqlDatabase::database(connectionName_, false);
+}
+
+void OrdersDatabase::markDamaged()
+{
+    damaged_ = true;
+    markUnavailable(damagedText());
 }
 
 void OrdersDatabase::markUnavailable(const QString& reason)
@@ -147,29 +267,23 @@ void OrdersDatabase::open()
         // A file that is no SQLite database is left as it is.
         QFile file(path_);
         if (!file.open(QIODevice::ReadOnly))
-            return markUnavailable(file.errorString());
+            return markUnavailable(QStringLiteral("ファイルを読めません。"));
         const QByteArray start = file.read(16);
         if (!start.isEmpty() && start != QByteArray(SqliteMagic, 16))
-            return markUnavailable(QStringLiteral("注文の記録ではないか、壊れています。"));
+            return markDamaged();
     } else if (!QDir().mkpath(info.absolutePath())) {
         return markUnavailable(QStringLiteral("フォルダを作れません。"));
     }
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return markUnavailable(QStringLiteral("SQLite のドライバがありません。"));
+    if (info.exists() && !checkIntact())
+        return;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!db.open())
-        return markUnavailable(db.lastError().text());
-
-    // Checked before anything is written: a damaged file stays as it is.
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
-        return markUnavailable(QStringLiteral("壊れています (%1)").arg(sqlError(check)));
-    if (check.value(0).toString() != u"ok")
-        return markUnavailable(QStringLiteral("壊れています (%1)").arg(check.value(0).toString()));
-    check.finish();
+        return meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
 
     QSqlQuery version(db);
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
@@ -189,6 +303,33 @@ void OrdersDatabase::open()
         if (const Result<void> created = createSchema(); !created)
             return markUnavailable(created.error());
     }
+}
+
+bool OrdersDatabase::checkIntact()
+{
+    // A read-only connection, before any other: a writing one, once closed,
+    // would copy the write-ahead log into a damaged file and remove the log.
+    const QString name = connectionName_ + QStringLiteral("-check");
+    bool intact = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+        if (!db.open()) {
+            meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
+        } else {
+            QSqlQuery check(db);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+                meansDamaged(check.lastError()) ? markDamaged() : markUnavailable(sqlError(check));
+            else if (check.value(0).toString() != u"ok")
+                markDamaged();
+            else
+                intact = true;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return intact;
 }
 
 Result<void> OrdersDatabase::createSchema()
@@ -228,10 +369,8 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
     QSqlQuery begin(database_.connection());
     if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
-    // SQLITE_BUSY (5): another Larkpost kept writing for longer than the wait.
-    started_ = Failure{begin.lastError().nativeErrorCode() == u"5"
-                           ? QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。")
-                           : sqlError(begin)};
+    // SQLITE_BUSY: another Larkpost kept writing for longer than the wait.
+    started_ = Failure{sqlError(begin)};
 }
 
 OrdersDatabase::WriteTransaction::~WriteTransaction()

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     bool isAvailable() const { return problem_.isEmpty(); }
     // Why the orders are unavailable, for the user.
     const QString& problem() const { return problem_; }
+    // The file is unavailable because it is damaged (or no orders file at all).
+    bool isDamaged() const { return damaged_; }
     const QString& path() const { return path_; }
     QSqlDatabase connection() const;
 
@@ -82,6 +85,14 @@ public:
     // Oldest first.
     std::vector<ReplyRecord> replies(qint64 orderId) const;
 
+    // Where a damaged file is kept when it is set aside: its name with
+    // ".damaged-" and the day, and a number when that name is taken.
+    QString damagedFileAsidePath(const QDate& today) const;
+    // A damaged file, with its -wal and -shm companions, is renamed to
+    // damagedFileAsidePath() (never deleted) and a new file is started in its
+    // place. Gives the name the damaged file now has.
+    Result<QString> setDamagedFileAside(const QDate& today);
+
     // BEGIN IMMEDIATE ... COMMIT: the write lock is taken at the start, so two
     // programs writing at once wait for each other instead of failing later.
     class WriteTransaction {
@@ -107,14 +118,22 @@ public:
 
 private:
     void open();
+    void closeConnection();
+    // The file reads whole; otherwise it is marked unavailable, and untouched.
+    bool checkIntact();
     Result<void> createSchema();
     void markUnavailable(const QString& reason);
+    void markDamaged();
 
     QString path_;
     QString connectionName_;
     QString problem_;
+    bool damaged_ = false;
     int busyTimeoutMs_;
 };
+
+// An SQLite error in words for the user.
+QString sqlProblem(const QSqlError& error);
 
 // The time a reply is recorded with: UTC, to the second.
 QString storedTime(const QDateTime& time);

@@ -8,12 +8,15 @@
 
 namespace larkpost::orders {
 
-Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
-                                       const std::function<bool(qint64, qint64)>& progress)
+Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, const QString& path,
+                                                      const FieldMapping& mapping,
+                                                      const std::function<bool(qint64, qint64)>& progress)
 {
     // A cancelled import is rolled back like a failed one; the flag tells the
     // caller which of the two it was.
     bool cancelled = false;
+    // The transaction's own failures are the orders file's.
+    std::optional<SalesListProblem> listProblem;
     Result<ImportedOrders> imported = database.inWriteTransaction([&]() -> Result<ImportedOrders> {
         ImportedOrders counts;
         QSqlQuery insert(database.connection());
@@ -34,7 +37,7 @@ Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& 
         SalesListSink sink;
         sink.header = [&](const QStringList& headers) {
             if (const QString missing = missingHeader(mapping, headers); !missing.isEmpty()) {
-                failure = QStringLiteral("the file has no column headed \"%1\"").arg(missing);
+                listProblem = SalesListProblem{.code = SalesListProblem::Code::MissingColumn, .text = missing};
                 return false;
             }
             const Result<qint64> id = database.keepMapping(headers, mapping);
@@ -53,7 +56,7 @@ Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& 
             for (const QString& text : fieldsOfRow(plan, values))
                 insert.addBindValue(text);
             if (!insert.exec()) {
-                failure = QStringLiteral("line %1: %2").arg(line).arg(insert.lastError().text());
+                failure = QStringLiteral("行 %1: %2").arg(line).arg(sqlProblem(insert.lastError()));
                 return false;
             }
             (insert.numRowsAffected() == 1 ? counts.added : counts.known) += 1;
@@ -61,9 +64,11 @@ Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& 
         };
         sink.progress = progress;
 
-        const Result<SalesListRead> read = readSalesListFile(path, sink);
-        if (!read)
-            return Failure{read.error()};
+        const SalesListResult<SalesListRead> read = readSalesListFile(path, sink);
+        if (!read) {
+            listProblem = read.failure();
+            return Failure{};
+        }
         switch (read->end) {
         case SalesListRead::End::Cancelled:
             cancelled = true;
@@ -73,13 +78,19 @@ Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& 
         case SalesListRead::End::Done:
             break;
         }
-        if (read->rows == 0)
-            return Failure{QStringLiteral("the file holds a header but no orders")};
+        if (read->rows == 0) {
+            listProblem = SalesListProblem{.code = SalesListProblem::Code::NoRows};
+            return Failure{};
+        }
         return counts;
     });
     if (cancelled)
         return ImportedOrders{true};
-    return imported;
+    if (listProblem)
+        return ImportProblem{*listProblem};
+    if (!imported)
+        return ImportProblem{Failure{imported.error()}};
+    return *imported;
 }
 
 } // namespace larkpost::orders

@@ -9,6 +9,7 @@
 #include "SalesList.h"
 
 #include <functional>
+#include <variant>
 
 namespace larkpost::orders {
 
@@ -20,9 +21,13 @@ struct ImportedOrders {
     qsizetype known = 0;      // rows whose order was there already
 };
 
+// Why an import added nothing: the list (for the front end to word), or the
+// orders file (worded for the window already).
+using ImportProblem = std::variant<SalesListProblem, Failure>;
+
 // `progress` gets the bytes read and the file size; returning false cancels.
 // A failure names the file's line where it applies.
-Result<ImportedOrders> importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
+Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, const QString& path, const FieldMapping& mapping,
                               const std::function<bool(qint64, qint64)>& progress = {});
 
 } // namespace larkpost::orders

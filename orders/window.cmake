@@ -4,6 +4,8 @@ add_library(larkpost_orders_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/OrdersWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/MappingDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/window/MappingDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/SalesListMessages.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/SalesListMessages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/StagesDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/window/StagesDialog.cpp)
 target_include_directories(larkpost_orders_window PUBLIC ${CMAKE_CURRENT_LIST_DIR}/window)

@@ -19,11 +19,14 @@ struct Failure {
 //     Result<QByteArray> bytes = readFileBytes(path);
 //     if (!bytes) return Failure{bytes.error()};
 //     use(*bytes);
-template <typename T>
+//
+// A failure that each front end words in its own language is a value of its
+// own type `Error` (a code and its data), read with failure().
+template <typename T, typename Error = Failure>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(Error failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -38,11 +41,13 @@ public:
     const T* operator->() const { return &value(); }
     T* operator->() { return &value(); }
 
-    // Empty when ok().
+    // Empty when ok(); only for a Failure.
     QString error() const { return ok() ? QString() : std::get<1>(state_).reason; }
+    // Only when !ok().
+    const Error& failure() const { return std::get<1>(state_); }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, Error> state_;
 };
 
 // An operation that gives nothing back but can fail.

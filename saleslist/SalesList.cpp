@@ -17,7 +17,8 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 // libcsv's parser state between two rows (its ROW_NOT_BEGUN).
 constexpr int RowNotBegun = 0;
 
-enum class Encoding { Utf8, Cp932 };
+using Problem = SalesListProblem;
+using Encoding = SalesListProblem::Encoding;
 
 // The next piece to read: a chunk, or what is left of a file shorter than
 // that, so that a small file is not read into a buffer of a whole chunk.
@@ -27,30 +28,96 @@ QByteArray readPiece(QIODevice& device)
     return device.read(std::clamp<qint64>(left, 1, ChunkBytes));
 }
 
-// UTF-8 when the file starts with a byte order mark, or when all of it is
-// valid UTF-8; code page 932 otherwise. Settled by reading the file once.
-Result<Encoding> settleEncoding(QIODevice& device, bool byteOrderMark)
+Problem cannotRead(const QIODevice& device)
 {
-    if (byteOrderMark)
-        return Encoding::Utf8;
+    return Problem{.code = Problem::Code::CannotRead, .detail = device.errorString()};
+}
+
+// A lead byte of a three- or four-byte UTF-8 sequence: in valid UTF-8, a
+// Japanese character.
+bool holdsWideUtf8(QByteArrayView validUtf8)
+{
+    return std::any_of(validUtf8.begin(), validUtf8.end(), [](char c) { return uchar(c) >= 0xE0; });
+}
+
+// Whether the valid UTF-8 that starts `piece` (up to the first line that is
+// not) holds a Japanese character.
+bool validStartHoldsWideUtf8(QByteArrayView piece)
+{
+    qsizetype from = 0;
+    while (from < piece.size()) {
+        qsizetype to = from;
+        while (to < piece.size() && piece[to] != '\n' && piece[to] != '\r')
+            ++to;
+        const QByteArrayView line = piece.sliced(from, to - from);
+        if (!line.isValidUtf8())
+            return false;
+        if (holdsWideUtf8(line))
+            return true;
+        from = to + 1;
+    }
+    return false;
+}
+
+Result<bool, Problem> readsAsCp932(QIODevice& device)
+{
+    device.seek(0);
     QByteArray carry;
     while (!device.atEnd()) {
         const QByteArray read = readPiece(device);
         if (read.isEmpty())
-            return Failure{device.errorString()};
+            return cannotRead(device);
+        QByteArray piece = carry + read;
+        const qsizetype complete = device.atEnd() ? piece.size() : cp932::completeCharacters(piece);
+        carry = piece.sliced(complete);
+        piece.truncate(complete);
+        const QString text = cp932::decode(piece);
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return cp932::isEscape(c.unicode()); }))
+            return false;
+    }
+    return true;
+}
+
+// UTF-8 when the file starts with a byte order mark, or when all of it is
+// valid UTF-8; code page 932 otherwise. Settled by reading the file once.
+// A file that reads as Japanese UTF-8 up to a bad byte, and not as code page
+// 932 either, is UTF-8 with a damaged byte: its rows are read as UTF-8, so
+// that the row with that byte is the one named.
+Result<Encoding, Problem> settleEncoding(QIODevice& device, bool byteOrderMark)
+{
+    if (byteOrderMark)
+        return Encoding::Utf8;
+    QByteArray carry;
+    bool wideUtf8Seen = false;
+    bool invalid = false;
+    while (!invalid && !device.atEnd()) {
+        const QByteArray read = readPiece(device);
+        if (read.isEmpty())
+            return cannotRead(device);
         QByteArray piece = carry + read;
         const qsizetype tail = piece.size() - completeUtf8Prefix(piece);
         carry = piece.right(tail);
         piece.chop(tail);
-        if (!QByteArrayView(piece).isValidUtf8())
-            return Encoding::Cp932;
+        if (!QByteArrayView(piece).isValidUtf8()) {
+            invalid = true;
+            wideUtf8Seen = wideUtf8Seen || validStartHoldsWideUtf8(piece);
+        } else {
+            wideUtf8Seen = wideUtf8Seen || holdsWideUtf8(piece);
+        }
     }
-    return QByteArrayView(carry).isValidUtf8() ? Encoding::Utf8 : Encoding::Cp932;
+    if (!invalid && QByteArrayView(carry).isValidUtf8())
+        return Encoding::Utf8;
+    if (!wideUtf8Seen)
+        return Encoding::Cp932;
+    const Result<bool, Problem> cp932 = readsAsCp932(device);
+    if (!cp932)
+        return cp932.failure();
+    return *cp932 ? Encoding::Cp932 : Encoding::Neither;
 }
 
 std::optional<QString> decodeValue(const QByteArray& bytes, Encoding encoding)
 {
-    if (encoding == Encoding::Utf8) {
+    if (encoding != Encoding::Cp932) {
         if (!QByteArrayView(bytes).isValidUtf8())
             return std::nullopt;
         return QString::fromUtf8(bytes);
@@ -104,9 +171,7 @@ public:
         for (const QByteArray& bytes : raw) {
             std::optional<QString> text = decodeValue(bytes, encoding_);
             if (!text) {
-                reject(QStringLiteral("bytes that are not %1 text")
-                           .arg(encoding_ == Encoding::Utf8 ? QStringLiteral("UTF-8")
-                                                            : QStringLiteral("code page 932")));
+                reject(Problem{.code = Problem::Code::NotText, .encoding = encoding_});
                 return;
             }
             texts.append(std::move(*text));
@@ -116,7 +181,7 @@ public:
             return;
         }
         if (texts.size() != headers_.size()) {
-            reject(QStringLiteral("%1 values where the header has %2").arg(texts.size()).arg(headers_.size()));
+            reject(Problem{.code = Problem::Code::ValueCount, .count = texts.size(), .expected = headers_.size()});
             return;
         }
         ++read_.rows;
@@ -130,9 +195,9 @@ public:
         for (qsizetype column = 0; column < headers.size(); ++column) {
             const QString& name = headers[column];
             if (name.trimmed().isEmpty())
-                return fail(QStringLiteral("column %1 has no header").arg(column + 1), rowLine_);
+                return fail(Problem{.code = Problem::Code::UnnamedColumn, .line = rowLine_, .count = column + 1});
             if (seen.contains(name))
-                return fail(QStringLiteral("the header \"%1\" appears twice").arg(name), rowLine_);
+                return fail(Problem{.code = Problem::Code::RepeatedHeader, .line = rowLine_, .text = name});
             seen.insert(name);
         }
         headers_ = headers;
@@ -140,19 +205,20 @@ public:
             stopWith(SalesListRead::End::Stopped);
     }
 
-    void reject(const QString& reason)
+    // A row that cannot be read, at the row's line.
+    void reject(Problem problem)
     {
-        if (headers_.isEmpty())
-            return fail(QStringLiteral("the header row holds ") + reason, rowLine_);
-        if (!sink_.badRow || !sink_.badRow(rowLine_, QStringLiteral("the row holds ") + reason))
-            fail(QStringLiteral("the row holds ") + reason, rowLine_);
+        problem.line = rowLine_;
+        problem.headerRow = headers_.isEmpty();
+        if (problem.headerRow || !sink_.badRow || !sink_.badRow(problem))
+            fail(std::move(problem));
     }
 
-    // `line` 0: the failure concerns the whole file. Only the first stop counts.
-    void fail(const QString& error, qsizetype line)
+    // Only the first stop counts.
+    void fail(Problem problem)
     {
         if (!stop_)
-            failure_ = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(error) : error;
+            failure_ = std::move(problem);
         stop_ = true;
     }
 
@@ -172,7 +238,7 @@ public:
         csv_set_delim(&parser, separator);
     }
 
-    Result<SalesListRead> run(QIODevice& device, qint64 start)
+    SalesListResult<SalesListRead> run(QIODevice& device, qint64 start)
     {
         csv_parser parser{};
         unsigned char separator = CSV_COMMA;
@@ -187,7 +253,7 @@ public:
         while (!stop_ && !device.atEnd()) {
             const QByteArray piece = readPiece(device);
             if (piece.isEmpty()) {
-                fail(device.errorString(), 0);
+                fail(cannotRead(device));
                 break;
             }
             if (!separatorSettled) {
@@ -211,7 +277,7 @@ public:
                     // next line.
                     values_.clear();
                     pendingBytes_ = 0;
-                    reject(QStringLiteral("a misplaced quote"));
+                    reject(Problem{.code = Problem::Code::MisplacedQuote});
                     csv_free(&parser);
                     startParser(parser, separator);
                 }
@@ -227,9 +293,9 @@ public:
                 }
                 from = to + (lineEnds ? 1 : 0);
                 if (pendingBytes_ + static_cast<qint64>(parser.entry_pos) > MaxRowBytes)
-                    fail(QStringLiteral("the row is longer than %1 MB (an unclosed quote?)")
-                             .arg(MaxRowBytes / (1024 * 1024)),
-                         rowLine_);
+                    fail(Problem{.code = Problem::Code::RowTooLong,
+                                 .line = rowLine_,
+                                 .count = MaxRowBytes / (1024 * 1024)});
             }
             if (!stop_ && sink_.progress && !sink_.progress(device.pos(), total))
                 stopWith(SalesListRead::End::Cancelled);
@@ -238,12 +304,12 @@ public:
             if (parser.pstate == RowNotBegun)
                 rowLine_ = line;
             if (csv_fini(&parser, onValue, onRowEnd, this) != 0 && !stop_)
-                fail(QStringLiteral("a quoted value is not closed"), rowLine_);
+                fail(Problem{.code = Problem::Code::UnclosedQuote, .line = rowLine_});
         }
         if (!stop_ && headers_.isEmpty())
-            fail(QStringLiteral("the file has no header row"), 1);
+            fail(Problem{.code = Problem::Code::NoHeaderRow, .line = 1});
         if (failure_)
-            return Failure{*failure_};
+            return *failure_;
         return read_;
     }
 
@@ -256,41 +322,45 @@ private:
     qsizetype rowLine_ = 1;
     bool stop_ = false;
     SalesListRead read_;
-    std::optional<QString> failure_;
+    std::optional<Problem> failure_;
 };
 
 } // namespace
 
-Result<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink)
+SalesListResult<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink)
 {
     device.seek(0);
     const bool byteOrderMark = device.peek(3) == QByteArrayView(Utf8Bom, 3);
-    const Result<Encoding> encoding = settleEncoding(device, byteOrderMark);
+    const Result<Encoding, Problem> encoding = settleEncoding(device, byteOrderMark);
     if (!encoding)
-        return Failure{encoding.error()};
+        return encoding.failure();
     Reader reader(sink, *encoding);
     return reader.run(device, byteOrderMark ? 3 : 0);
 }
 
-Result<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink)
+SalesListResult<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+        return Problem{.code = Problem::Code::CannotOpen, .text = path, .detail = file.errorString()};
     return readSalesList(file, sink);
 }
 
-Result<QStringList> readSalesListHeader(const QString& path)
+SalesListResult<QStringList> readSalesListHeader(const QString& path)
 {
+    // The reading stops at the first row that reads.
     QStringList found;
     SalesListSink sink;
     sink.header = [&](const QStringList& headers) {
         found = headers;
-        return false;
+        return true;
     };
-    const Result<SalesListRead> read = readSalesListFile(path, sink);
+    sink.row = [](qsizetype, const QStringList&) { return false; };
+    const SalesListResult<SalesListRead> read = readSalesListFile(path, sink);
     if (!read)
-        return Failure{read.error()};
+        return read.failure();
+    if (read->end == SalesListRead::End::Done && read->rows == 0)
+        return Problem{.code = Problem::Code::NoRows};
     return found;
 }
 

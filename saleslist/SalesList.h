@@ -7,6 +7,7 @@
 // line 1).
 
 #include "Result.h"
+#include "SalesListProblem.h"
 
 #include <QIODevice>
 #include <QString>
@@ -21,8 +22,8 @@ struct SalesListSink {
     // A complete row with as many values as there are headers.
     std::function<bool(qsizetype line, const QStringList& values)> row;
     // A row that cannot be read (wrong number of values, bytes that are no
-    // text); the reading goes on when this returns true.
-    std::function<bool(qsizetype line, const QString& reason)> badRow;
+    // text), with its line; the reading goes on when this returns true.
+    std::function<bool(const SalesListProblem& problem)> badRow;
     // How far the reading is; returning false cancels it.
     std::function<bool(qint64 bytesRead, qint64 totalBytes)> progress;
 };
@@ -37,14 +38,17 @@ struct SalesListRead {
 // The longest row the reader keeps in memory; a longer one fails the file.
 constexpr qint64 MaxRowBytes = 16 * 1024 * 1024;
 
+template <typename T>
+using SalesListResult = Result<T, SalesListProblem>;
+
 // Reads from the device's start; the device must be able to seek (a file or
 // a buffer), because the encoding is settled before the first row. A failure
-// reads "line 7: ..." or, when it concerns the whole file, names what is wrong
-// alone.
-Result<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink);
-Result<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink);
+// names the line it concerns, or none when it concerns the whole file.
+SalesListResult<SalesListRead> readSalesList(QIODevice& device, const SalesListSink& sink);
+SalesListResult<SalesListRead> readSalesListFile(const QString& path, const SalesListSink& sink);
 
-// Only the header row: for choosing the mapping before an import.
-Result<QStringList> readSalesListHeader(const QString& path);
+// The header row, for choosing the mapping before an import; a file whose
+// header no row follows fails (NoRows), as does one whose first row is bad.
+SalesListResult<QStringList> readSalesListHeader(const QString& path);
 
 } // namespace larkpost::orders

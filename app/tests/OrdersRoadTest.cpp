@@ -9,14 +9,21 @@
 #include "TestFiles.h"
 #include "WindowFixture.h"
 
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QPushButton>
 
 using namespace larkpost;
+using larkpost::testfiles::readBytes;
 using larkpost::testfiles::writeBytes;
 
 namespace {
@@ -43,6 +50,25 @@ protected:
     {
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Imports the list with the mapping the dialog proposes.
+    void importList(orders::OrdersWindow& orders, const QString& list)
+    {
+        platform.scriptOpenFileName(list);
+        whenModalOpens([](QDialog& mapping) { mapping.accept(); });
+        QTest::mouseClick(orders.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
+    }
+
+    // Chooses a stage as the user does, its template bound first.
+    static void chooseStage(orders::OrdersWindow& orders, int stageIndex, const QString& templatePath)
+    {
+        const orders::Stage stage = orders.database().stages().at(stageIndex);
+        ASSERT_TRUE(orders.database().setStageTemplate(stage.id, templatePath));
+        auto* choice = orders.findChild<QComboBox*>("StageChoice");
+        const int item = choice->findText(stage.name);
+        choice->setCurrentIndex(item);
+        emit choice->activated(item);
     }
 
     QTemporaryDir dir;
@@ -182,4 +208,135 @@ TEST_F(OrdersRoad, AnUnusableOrdersFileLeavesTheWindowWorking)
     typeInto(3, "1500");
     press(Qt::Key_Tab);
     EXPECT_EQ(text(3), "1,500");
+}
+
+TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
+{
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    const QString list = dir.filePath("sales.csv");
+    writeBytes(list, "注文番号,落札者名\nA-1,吉田 一郎\nA-2,高橋 翔\n");
+    const QString thanks = dir.filePath("thanks.txt");
+    writeBytes(thanks, "$cw01$様 ありがとうございました");
+    const QString shipped = dir.filePath("shipped.txt");
+    writeBytes(shipped, "$cw01$様 発送しました");
+
+    orders::OrdersWindow& orders = openOrders();
+    importList(orders, list);
+    ASSERT_EQ(table(orders).model()->rowCount(), 2);
+    chooseStage(orders, 0, thanks);
+    clickRow(table(orders), 0);
+    backToMainWindow();
+    clickTab(1);
+    QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
+    const qint64 first = *orders.selectedOrder();
+
+    // The result page stays on show while another order is chosen.
+    clickRow(table(orders), 1);
+    const qint64 second = *orders.selectedOrder();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(reply(), "高橋 翔様 ありがとうございました\n");
+    QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "高橋 翔様 ありがとうございました\n");
+
+    // ...and while another stage is chosen.
+    chooseStage(orders, 2, shipped);
+    EXPECT_EQ(reply(), "高橋 翔様 発送しました\n");
+    QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
+
+    const std::vector<orders::ReplyRecord> firstRecord = orders.database().replies(first);
+    ASSERT_EQ(firstRecord.size(), 1u);
+    EXPECT_EQ(firstRecord[0].reply, "吉田 一郎様 ありがとうございました\n");
+    const std::vector<orders::ReplyRecord> secondRecord = orders.database().replies(second);
+    ASSERT_EQ(secondRecord.size(), 2u);
+    EXPECT_EQ(secondRecord[0].reply, "高橋 翔様 ありがとうございました\n");
+    EXPECT_EQ(secondRecord[1].reply, "高橋 翔様 発送しました\n");
+    EXPECT_EQ(secondRecord[1].stageName, "発送連絡");
+}
+
+TEST_F(OrdersRoad, AListThatCannotBeImportedIsExplainedInJapanese)
+{
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    QByteArray damagedUtf8 = "注文番号,落札者名\n";
+    for (int row = 2; row <= 7; ++row)
+        damagedUtf8 += QByteArray::number(row) + ",山田\n";
+    damagedUtf8 += "8,\xFF田\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+        bool mappingShown;
+    };
+    const Case cases[] = {
+        {"header only", "注文番号,落札者名\r\n", "見出しの行だけで、注文がありません。", false},
+        {"misplaced quote", "注文番号,落札者名\nA-1,山田\nA-2,\"佐藤\"様\n", "行 3: 引用符の位置が正しくありません。", true},
+        {"value count", "注文番号,落札者名\nA-1,山田\nA-2,佐藤,様\n", "行 3: 見出しは 2 列ですが、この行の値は 3 個です。",
+         true},
+        {"damaged utf-8", damagedUtf8,
+         "行 8: この行に UTF-8 でもシフト JIS (コードページ 932) でもないバイトがあります。", true},
+    };
+    orders::OrdersWindow& orders = openOrders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString list = dir.filePath(QString::fromUtf8(c.name) + ".csv");
+        writeBytes(list, c.bytes);
+        platform.clearCalls();
+        platform.scriptOpenFileName(list);
+        // The mapping dialog, if it opens, is accepted as it stands.
+        bool mappingShown = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* mapping = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                mappingShown = true;
+                mapping->accept();
+            }
+        });
+        watch.start();
+        QTest::mouseClick(orders.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
+        watch.stop();
+        EXPECT_EQ(mappingShown, c.mappingShown);
+        const QStringList errors = platform.textsOf(ScriptedPlatform::CallKind::ShowError);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].endsWith(QString::fromUtf8(c.reason))) << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains(QRegularExpression("[A-Za-z]{4,}"))) << errors[0].toStdString();
+    }
+    EXPECT_EQ(orders.database().orderCount(), 0);
+}
+
+TEST_F(OrdersRoad, ADamagedOrdersFileIsSetAsideForANewOneWhenTheUserAgrees)
+{
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x7f');
+    writeBytes(state.ordersDatabasePath, damaged);
+    orders::OrdersWindow& orders = openOrders();
+    auto* importButton = orders.findChild<QPushButton*>("ImportBtn");
+    auto* startAfresh = orders.findChild<QPushButton*>("StartAfreshBtn");
+    ASSERT_TRUE(startAfresh);
+    const QString status = orders.findChild<QLabel*>("OrdersStatus")->text();
+    EXPECT_TRUE(status.endsWith("壊れています。")) << status.toStdString();
+    EXPECT_FALSE(importButton->isEnabled());
+    ASSERT_TRUE(startAfresh->isVisible());
+    ASSERT_TRUE(startAfresh->isEnabled());
+
+    const QString aside =
+        state.ordersDatabasePath + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
+    platform.scriptConfirm(Answer::No);
+    QTest::mouseClick(startAfresh, Qt::LeftButton);
+    EXPECT_EQ(readBytes(state.ordersDatabasePath), damaged);
+    EXPECT_FALSE(importButton->isEnabled());
+
+    platform.scriptConfirm(Answer::Yes);
+    QTest::mouseClick(startAfresh, Qt::LeftButton);
+    const QStringList questions = platform.textsOf(ScriptedPlatform::CallKind::Confirm);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains(QDir::toNativeSeparators(aside))) << questions[1].toStdString();
+    EXPECT_EQ(readBytes(aside), damaged);
+    EXPECT_TRUE(orders.database().isAvailable());
+    EXPECT_TRUE(importButton->isEnabled());
+    EXPECT_FALSE(startAfresh->isVisible());
+    EXPECT_EQ(orders.findChild<QComboBox*>("StageChoice")->count(), 5);   // the prompt and the four stages
+    const QString list = dir.filePath("sales.csv");
+    writeBytes(list, "注文番号,落札者名\nA-1,山田\n");
+    importList(orders, list);
+    EXPECT_EQ(table(orders).model()->rowCount(), 1);
 }

@@ -111,6 +111,20 @@ TEST_F(BatchProcess, BadRowsAreReportedWithTheirLineAndTheOthersWritten)
     EXPECT_EQ(outFiles().size(), 2);
 }
 
+TEST_F(BatchProcess, AUtf8ListWithADamagedByteNamesThatLineAndWritesTheOtherRows)
+{
+    QByteArray list = "注文番号,落札者名\n";
+    for (int row = 2; row <= 9; ++row)
+        list += QByteArray::number(row) + (row == 8 ? ",\xFF田\n" : ",山田\n");
+    writeBytes(csvPath, list);
+    const ProcessRun result = run({"--csv", csvPath, "--out-dir", outDir, templatePath});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.toStdString(), "larkpost-render: " + csvPath.toStdString()
+                                            + " line 8: bytes that are neither UTF-8 nor code page 932 text\n");
+    EXPECT_EQ(outFiles().size(), 7);
+    EXPECT_EQ(outFile("9.txt").toStdString(), "山田様 $cw02$ 合計$cw05$円 $cw06$\n");
+}
+
 TEST_F(BatchProcess, AMissingFileOrHeaderWritesNothing)
 {
     writeBytes(csvPath, "落札者名,商品名\n山田,壺\n");

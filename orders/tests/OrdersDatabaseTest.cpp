@@ -50,11 +50,22 @@ protected:
     QTemporaryDir dir;
 };
 
+using Imported = Result<ImportedOrders, ImportProblem>;
+
+std::string failureText(const Imported& outcome)
+{
+    if (outcome)
+        return {};
+    if (const auto* list = std::get_if<SalesListProblem>(&outcome.failure()))
+        return englishText(*list).toStdString();
+    return std::get<Failure>(outcome.failure()).reason.toStdString();
+}
+
 // The import went through: it neither failed nor was cancelled.
-::testing::AssertionResult imported(const Result<ImportedOrders>& outcome)
+::testing::AssertionResult imported(const Imported& outcome)
 {
     if (!outcome)
-        return ::testing::AssertionFailure() << outcome.error().toStdString();
+        return ::testing::AssertionFailure() << failureText(outcome);
     if (outcome->cancelled)
         return ::testing::AssertionFailure() << "cancelled";
     return ::testing::AssertionSuccess();
@@ -81,12 +92,12 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     EXPECT_EQ(mapping.headers[1], "落札者名");
     EXPECT_TRUE(mapping.headers[5].isEmpty());
 
-    const Result<ImportedOrders> first = importSalesList(database, list, mapping);
+    const Imported first = importSalesList(database, list, mapping);
     ASSERT_TRUE(imported(first));
     EXPECT_EQ(first->added, 3);
 
     writeList(ThreeOrders + "A-4,田中,箱,900,0\n");
-    const Result<ImportedOrders> second = importSalesList(database, list, mapping);
+    const Imported second = importSalesList(database, list, mapping);
     ASSERT_TRUE(imported(second));
     EXPECT_EQ(second->added, 1);
     EXPECT_EQ(second->known, 3);
@@ -104,7 +115,7 @@ TEST_F(OrdersFile, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
 {
     const QString list = writeList("落札者名,商品名\n山田,壺\n山田,皿\n山田,壺\n");
     OrdersDatabase database(path());
-    const Result<ImportedOrders> outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
+    const Imported outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
     ASSERT_TRUE(imported(outcome));
     EXPECT_EQ(outcome->added, 2);
     EXPECT_EQ(outcome->known, 1);
@@ -121,24 +132,24 @@ TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
     };
     const Case cases[] = {
         {"ragged row", ThreeOrders + "A-9,x\n", "line 5: the row holds 2 values where the header has 5"},
-        {"header only", "注文番号,落札者名,商品名,落札価格,発送料金\n", "the file holds a header but no orders"},
+        {"header only", "注文番号,落札者名,商品名,落札価格,発送料金\n", "the file holds a header but no rows"},
         {"unclosed quote", ThreeOrders + "A-9,\"x\n", "line 5: a quoted value is not closed"},
         {"mapped column missing", "注文番号,落札者名\nA-1,山田\n", "the file has no column headed \"商品名\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<ImportedOrders> outcome = importSalesList(database, writeList(c.bytes), mapping);
+        const Imported outcome = importSalesList(database, writeList(c.bytes), mapping);
         EXPECT_FALSE(outcome);
-        EXPECT_EQ(outcome.error().toStdString(), c.error);
+        EXPECT_EQ(failureText(outcome), c.error);
         EXPECT_EQ(database.orderCount(), 0);
     }
 
     QByteArray large = "注文番号,落札者名,商品名,落札価格,発送料金\n";
     for (int row = 0; row < 20000; ++row)
         large += QByteArray::number(row) + ",山田,壺,1500,800\n";
-    const Result<ImportedOrders> cancelled = importSalesList(
+    const Imported cancelled = importSalesList(
         database, writeList(large), mapping, [](qint64 done, qint64 total) { return done < total / 2; });
-    ASSERT_TRUE(cancelled) << cancelled.error().toStdString();
+    ASSERT_TRUE(cancelled) << failureText(cancelled);
     EXPECT_TRUE(cancelled->cancelled);
     EXPECT_EQ(database.orderCount(), 0);
     EXPECT_FALSE(database.storedMapping(headers()));
@@ -284,4 +295,61 @@ TEST_F(OrdersFile, AWriteBlockedByAnotherProgramSaysSoAndKeepsNothingHalfDone)
     EXPECT_TRUE(blocked.error().contains(QStringLiteral("書き込み中"))) << blocked.error().toStdString();
     EXPECT_TRUE(holding.commit());
     EXPECT_TRUE(two.recordReply(1, std::nullopt, QStringLiteral("x"), QDateTime::currentDateTimeUtc()));
+}
+
+TEST_F(OrdersFile, ADamagedFileIsSetAsideWithItsCompanionsAndANewOneStarted)
+{
+    // A copy taken while another Larkpost is open: the last reply is still in
+    // the write-ahead log, and pages of the file itself are damaged.
+    const QString damagedPath = dir.filePath("damaged.sqlite");
+    {
+        OrdersDatabase running(path());
+        ASSERT_TRUE(imported(importSalesList(running, writeList(ThreeOrders), byTitles(headers()))));
+        ASSERT_TRUE(QSqlQuery(running.connection()).exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(running.recordReply(1, std::nullopt, QStringLiteral("お礼"), QDateTime::currentDateTimeUtc()));
+        QByteArray file = readBytes(path());
+        ASSERT_GT(file.size(), 4 * 4096);
+        file.replace(2 * 4096, 2 * 4096, QByteArray(2 * 4096, '\x55'));
+        writeBytes(damagedPath, file);
+        writeBytes(damagedPath + "-wal", readBytes(path() + "-wal"));
+        writeBytes(damagedPath + "-shm", readBytes(path() + "-shm"));
+    }
+    const QByteArray damaged = readBytes(damagedPath);
+    const QByteArray log = readBytes(damagedPath + "-wal");
+    ASSERT_FALSE(log.isEmpty());
+    const QDate today(2026, 12, 16);
+    // A name already taken by an earlier damaged file is not reused.
+    writeBytes(damagedPath + ".damaged-2026-12-16", "earlier");
+
+    OrdersDatabase database(damagedPath);
+    ASSERT_TRUE(database.isDamaged()) << database.problem().toStdString();
+    EXPECT_EQ(database.problem(), QStringLiteral("注文の記録 %1 を使えません: 壊れています。")
+                                      .arg(QDir::toNativeSeparators(damagedPath)));
+    // Finding the damage changed nothing.
+    EXPECT_EQ(readBytes(damagedPath), damaged);
+    EXPECT_EQ(readBytes(damagedPath + "-wal"), log);
+
+    const Result<QString> aside = database.setDamagedFileAside(today);
+    ASSERT_TRUE(aside) << aside.error().toStdString();
+    EXPECT_EQ(*aside, damagedPath + ".damaged-2026-12-16-2");
+    EXPECT_EQ(readBytes(*aside), damaged);
+    EXPECT_EQ(readBytes(*aside + "-wal"), log);
+    EXPECT_TRUE(QFileInfo::exists(*aside + "-shm"));
+    EXPECT_EQ(readBytes(damagedPath + ".damaged-2026-12-16"), "earlier");
+
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    EXPECT_FALSE(database.isDamaged());
+    EXPECT_EQ(database.stages().size(), defaultStageNames().size());
+    EXPECT_EQ(database.orderCount(), 0);
+    EXPECT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
+}
+
+TEST_F(OrdersFile, OnlyADamagedFileIsSetAside)
+{
+    OrdersDatabase database(path());
+    ASSERT_TRUE(database.isAvailable());
+    EXPECT_FALSE(database.isDamaged());
+    EXPECT_FALSE(database.setDamagedFileAside(QDate(2026, 12, 16)));
+    EXPECT_TRUE(database.isAvailable());
+    EXPECT_FALSE(QFileInfo::exists(path() + ".damaged-2026-12-16"));
 }

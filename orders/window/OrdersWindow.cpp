@@ -5,12 +5,15 @@
 #include "OrdersDatabase.h"
 #include "OrdersImport.h"
 #include "SalesList.h"
+#include "SalesListMessages.h"
 #include "StagesDialog.h"
 #include "TemplateEditor.h"
 #include "TemplateFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -50,13 +53,43 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     buildControls();
     reloadStages();
     reloadOrders();
-    if (!database_->isAvailable()) {
-        // The window still opens, and says why the orders are not there.
+    showAvailability();
+}
+
+void OrdersWindow::showAvailability()
+{
+    // The window still opens without its orders, and says why they are not
+    // there; a damaged file can be set aside for a new one.
+    const bool available = database_->isAvailable();
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control != status_)
+            control->setEnabled(available);
+    startAfresh_->setVisible(database_->isDamaged());
+    startAfresh_->setEnabled(database_->isDamaged());
+    if (!available)
         showStatus(database_->problem());
-        for (QWidget* control : findChildren<QWidget*>())
-            if (control != status_)
-                control->setEnabled(false);
+}
+
+void OrdersWindow::startAfresh()
+{
+    const QDate today = QDate::currentDate();
+    const QString aside = QDir::toNativeSeparators(database_->damagedFileAsidePath(today));
+    if (platform_.confirm(this, QStringLiteral("壊れた注文の記録を %1 という名前で残し、新しい注文の記録を始めますか？\n"
+                                               "壊れたファイルは消しません。")
+                                    .arg(aside))
+        != Answer::Yes)
+        return;
+    const Result<QString> kept = database_->setDamagedFileAside(today);
+    if (!kept) {
+        platform_.showError(this, QStringLiteral("新しい注文の記録を始められませんでした。\n%1").arg(kept.error()));
+        return;
     }
+    reloadStages();
+    reloadOrders();
+    showAvailability();
+    if (database_->isAvailable())
+        showStatus(QStringLiteral("壊れた注文の記録を %1 として残し、新しい注文の記録を始めました。")
+                       .arg(QDir::toNativeSeparators(*kept)));
 }
 
 OrdersWindow::~OrdersWindow()
@@ -100,6 +133,9 @@ void OrdersWindow::buildControls()
     note_->setPlaceholderText(QStringLiteral("この注文のメモ（追跡番号など）"));
     auto* recordButton = new QPushButton(QStringLiteral("返信の記録..."), this);
     recordButton->setObjectName(QStringLiteral("RecordBtn"));
+    startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
+    startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
+    startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrdersStatus"));
     status_->setWordWrap(true);
@@ -118,12 +154,16 @@ void OrdersWindow::buildControls()
     layout->addLayout(top);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
-    layout->addWidget(status_);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(startAfresh_);
+    layout->addLayout(statusRow);
     resize(720, 420);
 
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
+    connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
@@ -237,6 +277,7 @@ void OrdersWindow::stageChosen(int index)
     }
     chosenStage_ = stage->id;
     reloadStages();
+    emit templateOpened();
 }
 
 void OrdersWindow::noteEdited()
@@ -276,9 +317,9 @@ void OrdersWindow::importSalesList()
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
-    const Result<QStringList> headers = readSalesListHeader(*path);
+    const SalesListResult<QStringList> headers = readSalesListHeader(*path);
     if (!headers) {
-        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(headers.error()));
+        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(japaneseText(headers.failure())));
         return;
     }
     const FieldTitles& titles = sheet_.titles();
@@ -293,7 +334,7 @@ void OrdersWindow::importSalesList()
     progress.setObjectName(QStringLiteral("ImportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const Result<ImportedOrders> imported =
+    const Result<ImportedOrders, ImportProblem> imported =
         orders::importSalesList(*database_, *path, mappingDialog.mapping(), [&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * ProgressSteps / total) : 0);
             QCoreApplication::processEvents();
@@ -303,7 +344,8 @@ void OrdersWindow::importSalesList()
 
     if (!imported)
         platform_.showError(this,
-                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1").arg(imported.error()));
+                            QStringLiteral("取り込めませんでした。注文は追加していません。\n%1")
+                                .arg(japaneseText(imported.failure())));
     else if (imported->cancelled)
         showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
     else

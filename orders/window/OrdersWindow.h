@@ -54,6 +54,8 @@ public:
 signals:
     // An order's values were written into the sheet (and each field left).
     void sheetFilled();
+    // The chosen stage's template was opened into the template view.
+    void templateOpened();
 
 private:
     void buildControls();
@@ -64,6 +66,10 @@ private:
     void reloadOrders();
     void showStatus(const QString& text);
     void fillSheet(const FieldTexts& texts);
+    // Controls enabled as the orders file allows, and why not.
+    void showAvailability();
+    // Sets a damaged orders file aside, when the user agrees, for a new one.
+    void startAfresh();
 
     Platform& platform_;
     Sheet& sheet_;
@@ -76,6 +82,7 @@ private:
     QComboBox* stageChoice_ = nullptr;
     QLineEdit* note_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
     std::optional<qint64> selectedOrder_;
     std::optional<qint64> chosenStage_;
     bool reloading_ = false;

@@ -11,7 +11,7 @@ using namespace larkpost::orders;
 namespace {
 
 struct Read {
-    Result<SalesListRead> outcome = Failure{};
+    SalesListResult<SalesListRead> outcome = SalesListProblem{};
     QStringList headers;
     std::vector<std::pair<qsizetype, QStringList>> rows;
     std::vector<std::pair<qsizetype, QString>> badRows;
@@ -26,12 +26,17 @@ Read readBytes(const QByteArray& bytes, bool goOnAfterBadRows = true)
     SalesListSink sink;
     sink.header = [&](const QStringList& headers) { read.headers = headers; return true; };
     sink.row = [&](qsizetype line, const QStringList& values) { read.rows.emplace_back(line, values); return true; };
-    sink.badRow = [&](qsizetype line, const QString& reason) {
-        read.badRows.emplace_back(line, reason);
+    sink.badRow = [&](const SalesListProblem& problem) {
+        read.badRows.emplace_back(problem.line, englishText(problem));
         return goOnAfterBadRows;
     };
     read.outcome = readSalesList(buffer, sink);
     return read;
+}
+
+std::string failureText(const SalesListResult<SalesListRead>& outcome)
+{
+    return outcome ? std::string() : englishText(outcome.failure()).toStdString();
 }
 
 } // namespace
@@ -43,7 +48,7 @@ TEST(SalesList, ReadsQuotedValuesWithSeparatorsQuotesAndLineBreaks)
                                 "2,佐藤,\"二行\r\nの品\"\r\n"
                                 "\r\n"
                                 "3, 空白 ,\"\"\r\n");
-    ASSERT_TRUE(read.outcome) << read.outcome.error().toStdString();
+    ASSERT_TRUE(read.outcome) << failureText(read.outcome);
     EXPECT_EQ(read.outcome->end, SalesListRead::End::Done);
     EXPECT_EQ(read.headers, (QStringList{"注文番号", "落札者", "商品名"}));
     ASSERT_EQ(read.rows.size(), 3u);
@@ -72,7 +77,7 @@ TEST(SalesList, ReadsEveryEncodingAndSeparator)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Read read = readBytes(c.bytes);
-        ASSERT_TRUE(read.outcome) << read.outcome.error().toStdString();
+        ASSERT_TRUE(read.outcome) << failureText(read.outcome);
         EXPECT_EQ(read.outcome->end, SalesListRead::End::Done);
         EXPECT_EQ(read.headers, (QStringList{"落札者", "x"}));
         ASSERT_EQ(read.rows.size(), 1u);
@@ -92,14 +97,14 @@ TEST(SalesList, BadRowsAreNamedByTheLineTheyStartOnAndTheOthersAreRead)
                                 "\"8\"x,9\n"
                                 "9,\"unclosed\n10,11\n");
     EXPECT_FALSE(read.outcome);
-    EXPECT_EQ(read.outcome.error().toStdString(), "line 9: a quoted value is not closed");
+    EXPECT_EQ(failureText(read.outcome), "line 9: a quoted value is not closed");
     ASSERT_EQ(read.badRows.size(), 3u);
     EXPECT_EQ(read.badRows[0].first, 4);
-    EXPECT_EQ(read.badRows[0].second.toStdString(), "the row holds 1 values where the header has 2");
+    EXPECT_EQ(read.badRows[0].second.toStdString(), "line 4: the row holds 1 values where the header has 2");
     EXPECT_EQ(read.badRows[1].first, 6);
     EXPECT_EQ(read.badRows[2].first, 8);
     EXPECT_EQ(read.badRows[2].second.toStdString(),
-              "the row holds a misplaced quote");
+              "line 8: the row holds a misplaced quote");
     ASSERT_EQ(read.rows.size(), 3u);   // lines 2, 5 (the BOM bytes are UTF-8) and 7
     EXPECT_EQ(read.rows[1].first, 5);
     EXPECT_EQ(read.rows[2].first, 7);
@@ -134,7 +139,7 @@ TEST(SalesList, FilesThatCannotBeReadFailWithTheirLine)
         SCOPED_TRACE(c.name);
         const Read read = readBytes(c.bytes, /*goOnAfterBadRows=*/false);
         EXPECT_FALSE(read.outcome);
-        EXPECT_EQ(read.outcome.error().toStdString(), c.error);
+        EXPECT_EQ(failureText(read.outcome), c.error);
         EXPECT_TRUE(read.rows.empty());
     }
 }
@@ -145,7 +150,7 @@ TEST(SalesList, AnUnclosedQuoteInALargeFileStopsAtTheRowLimit)
     bytes += QByteArray(MaxRowBytes + 1024, 'x');
     const Read read = readBytes(bytes);
     EXPECT_FALSE(read.outcome);
-    EXPECT_TRUE(read.outcome.error().startsWith(QStringLiteral("line 2: "))) << read.outcome.error().toStdString();
+    EXPECT_TRUE(failureText(read.outcome).starts_with("line 2: ")) << failureText(read.outcome);
 }
 
 TEST(SalesList, ProgressCanCancel)
@@ -159,9 +164,50 @@ TEST(SalesList, ProgressCanCancel)
     SalesListSink sink;
     sink.row = [&](qsizetype, const QStringList&) { ++rows; return true; };
     sink.progress = [](qint64 done, qint64 total) { return done < total / 2; };
-    const Result<SalesListRead> outcome = readSalesList(buffer, sink);
-    ASSERT_TRUE(outcome) << outcome.error().toStdString();
+    const SalesListResult<SalesListRead> outcome = readSalesList(buffer, sink);
+    ASSERT_TRUE(outcome) << failureText(outcome);
     EXPECT_EQ(outcome->end, SalesListRead::End::Cancelled);
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, 20000);
+}
+
+TEST(SalesList, AUtf8ListWithADamagedByteNamesThatBytesRow)
+{
+    QByteArray list = "注文番号,落札者\n";
+    for (int row = 2; row <= 7; ++row)
+        list += QByteArray::number(row) + ",山田\n";
+    struct Case {
+        const char* name;
+        QByteArray badRow;
+    };
+    const Case cases[] = {
+        {"a byte of no encoding", "8,\xFF田\n"},
+        {"a character cut short", "8,\xE5\xB1\n"},   // 山 without its last byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = list + c.badRow + "9,佐藤\n";
+        const Read stopped = readBytes(bytes, /*goOnAfterBadRows=*/false);
+        EXPECT_EQ(failureText(stopped.outcome), "line 8: bytes that are neither UTF-8 nor code page 932 text");
+
+        // The other rows read as UTF-8.
+        const Read read = readBytes(bytes);
+        ASSERT_TRUE(read.outcome) << failureText(read.outcome);
+        ASSERT_EQ(read.badRows.size(), 1u);
+        EXPECT_EQ(read.badRows[0].first, 8);
+        EXPECT_EQ(read.rows.size(), 7u);
+        EXPECT_EQ(read.headers, (QStringList{"注文番号", "落札者"}));
+        EXPECT_EQ(read.rows.back().second, (QStringList{"9", "佐藤"}));
+    }
+}
+
+TEST(SalesList, AShiftJisListWhoseFirstCharactersAlsoReadAsUtf8StaysShiftJis)
+{
+    // E0 A0 B1: a kanji and a half-width ｱ in code page 932, and one valid
+    // three-byte UTF-8 character; 8E 52 (山) is no UTF-8.
+    const Read read = readBytes("a,b\r\n\xE0\xA0\xB1,\x8E\x52\r\n");
+    ASSERT_TRUE(read.outcome) << failureText(read.outcome);
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].second[0].right(1), "ｱ");
+    EXPECT_EQ(read.rows[0].second[1], "山");
 }
