@@ -4,7 +4,10 @@
 #include "Larkpostmain.h"
 
 #include "AmountFields.h"
+#include "ChildWindowPlacement.h"
+#include "OrdersWindowSettings.h"
 #include "OrdersWindow.h"
+#include "ProfileFile.h"
 #include "ViewText.h"
 #include "ReplySheetControls.h"
 #include "TemplateEditor.h"
@@ -40,6 +43,12 @@ void TLarkpostFrm::OrdersBtnClick()
             return textsAfterLeavingEveryField(texts, readFieldTitles(ui), readCommaFlags(ui), QLocale());
         };
         ordersWindow_ = new orders::OrdersWindow(platform_, std::move(hooks), state_.ordersDatabasePath, this);
+        // Where the user left it last time (or over the main window), always
+        // wholly on the main window's screen.
+        std::optional<WindowPlacement> stored;
+        if (!settingsPath_.isEmpty())
+            stored = readOrdersWindowPlacement(readProfileFileOrEmpty(settingsPath_));
+        placeOnMainWindowScreen(*ordersWindow_, *this, stored);
     }
     ordersWindow_->show();
     ordersWindow_->raise();
