@@ -18,7 +18,9 @@ TemplateEditor::TemplateEditor(Platform& platform, const TemplateEditorControls&
       popupMenu_(*controls.popupMenu),
       commands_(controls.commands),
       files_(platform, controls.window, *controls.view,
-             [this](const QString& text) { ShowTemplate(view_, text, colours_); })
+             [this](const QString& text, const ProgressStep& progress) {
+                 return ShowTemplate(view_, text, colours_, progress);
+             })
 {
     connectControls(controls);
 }
