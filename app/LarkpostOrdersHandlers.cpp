@@ -3,7 +3,10 @@
 // selected order.
 #include "Larkpostmain.h"
 
+#include "ChildWindowPlacement.h"
 #include "OrdersWindow.h"
+#include "OrdersWindowSettings.h"
+#include "ProfileFile.h"
 #include "SheetView.h"
 
 #include <QToolBar>
@@ -38,6 +41,12 @@ void TLarkpostFrm::OrdersBtnClick()
             PageControl1Change();
         });
         connect(ordersWindow_, &orders::OrdersWindow::templateOpened, this, &TLarkpostFrm::PageControl1Change);
+        // Where the user left it last time (or over the main window), always
+        // wholly on the main window's screen.
+        std::optional<WindowPlacement> stored;
+        if (!settingsPath_.isEmpty())
+            stored = readOrdersWindowPlacement(readProfileFileOrEmpty(settingsPath_));
+        placeOnMainWindowScreen(*ordersWindow_, *this, stored);
     }
     ordersWindow_->show();
     ordersWindow_->raise();

@@ -3,12 +3,14 @@
 #include "Larkpostmain.h"
 
 #include "About.h"
+#include "ChildWindowPlacement.h"
 #include "DateSettingsFile.h"
 #include "ProfileFile.h"
 #include "HelpAndMail.h"
 #include "LarkpostApplication.h"
 #include "MainWindowBounds.h"
 #include "OrdersWindow.h"
+#include "OrdersWindowSettings.h"
 #include "SheetView.h"
 #include "TemplateEditor.h"
 #include "TextSet.h"
@@ -63,7 +65,14 @@ void TLarkpostFrm::FormDestroy()
     // A window that never read its settings has nothing to keep.
     if (settingsPath_.isEmpty() || !shown_)
         return;
-    if (const Result<void> saved = saveSettings(settingsPath_, collectSettings(), settingsRead_); !saved)
+    const SettingsValues values = collectSettings();
+    const Result<void> saved = updateSettingsFile(settingsPath_, [&](ProfileFile& file) {
+        writeSettings(file, values, settingsRead_);
+        // Only a run that opened the orders window gives the file its section.
+        if (ordersWindow_)
+            writeOrdersWindowPlacement(file, outerPlacement(*ordersWindow_));
+    });
+    if (!saved)
         platform_.showError(nullptr, saved.error(), applicationTitle());
 }
 

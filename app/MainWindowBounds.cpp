@@ -6,9 +6,24 @@
 
 namespace larkpost {
 
+namespace {
+
+// How long after the restored window is first normal a size the window
+// manager gives it is still taken for its answer to the restore.
+constexpr int RestoreSettlingMs = 1000;
+
+} // namespace
+
 MainWindowBounds::MainWindowBounds(QWidget& window) : QObject(&window), window_(window)
 {
     window_.installEventFilter(this);
+    restoreSettling_.setSingleShot(true);
+    restoreSettling_.setInterval(RestoreSettlingMs);
+    connect(&restoreSettling_, &QTimer::timeout, this, [this] {
+        noteFrame();
+        correctRestoredSize();
+        restoreSizePending_ = false;
+    });
 }
 
 void MainWindowBounds::apply(int windowState, const WindowPlacement& placement)
@@ -93,9 +108,19 @@ void MainWindowBounds::noteFrame()
         window_.setGeometry(QRect(inner, innerSize(QSize(placement.width, placement.height))));
     }
     if (restoreSizePending_ && !frame_.isNull() && window_.windowState() == Qt::WindowNoState) {
-        restoreSizePending_ = false;
-        window_.resize(innerSize(DesignSize));
+        if (!restoreSettling_.isActive())
+            restoreSettling_.start();
+        correctRestoredSize();
     }
+}
+
+void MainWindowBounds::correctRestoredSize()
+{
+    if (!restoreSizePending_ || frame_.isNull() || window_.windowState() != Qt::WindowNoState)
+        return;
+    const QSize inner = innerSize(DesignSize);
+    if (window_.size() != inner)
+        window_.resize(inner);
 }
 
 QSize MainWindowBounds::innerSize(QSize outer) const

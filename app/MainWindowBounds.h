@@ -7,8 +7,11 @@
 // and the placement is applied again as soon as the frame shows up (once the
 // window has been activated, the correction is given up). A window that
 // starts maximised or minimised gets the same correction of its design size
-// the first time it is normal with a frame. The last frame seen
-// is kept for the end of the run, when the window is hidden and has none.
+// the first time it is normal with a frame. The window manager restores the
+// size the window was shown with, and its answer can arrive after the
+// correction: for a moment after the window is first normal, any other size
+// is corrected again. The last frame seen is kept for the end of the run, when
+// the window is hidden and has none.
 
 #include "Settings.h"
 
@@ -16,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <optional>
 
 class QWidget;
@@ -47,6 +51,7 @@ protected:
 
 private:
     void noteFrame();
+    void correctRestoredSize();
     QSize innerSize(QSize outer) const;
     void watchNativeWindow();
 
@@ -55,6 +60,7 @@ private:
     QMargins frame_;
     std::optional<WindowPlacement> pendingPlacement_;
     bool restoreSizePending_ = false;   // started maximised or minimised before the frame was known
+    QTimer restoreSettling_;            // runs while a late size from the window manager is corrected
 };
 
 } // namespace larkpost

@@ -9,3 +9,16 @@ void runBlocksBench();
 void runPasteBench();
 void runOpenBench();
 void runOrdersBench();
+
+// For the benchmarks of the template view (bench_highlight.cpp).
+#include <QString>
+class QTextEdit;
+// About `targetSize` characters of Japanese text with `placeholders` placeholders.
+QString largeTemplate(int placeholders, qsizetype targetSize);
+// A view of ordinary size, shown.
+QTextEdit* makeView();
+// Until the user sees it: events handled, the whole text laid out, the visible part painted.
+void settle(QTextEdit& view);
+// One measurement of the open group in a process of its own, so that its peak
+// memory is its own: "open-case open|reply larkpost|plain SIZE".
+int runOpenCase(const char* what, const char* side, const char* size);

@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
 QString largeTemplate(int placeholders, qsizetype targetSize)
 {
     const QString filler = QStringLiteral("お世話になります。落札ありがとうございました。 total [");
@@ -41,11 +39,15 @@ QString largeTemplate(int placeholders, qsizetype targetSize)
     return text;
 }
 
+namespace {
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+} // namespace
 
 // Until the user sees it: the events the change left handled, the whole text
 // laid out, and the visible part painted.
@@ -64,6 +66,8 @@ QTextEdit* makeView()
     view->show();
     return view;
 }
+
+namespace {
 
 // Ctrl+V of a short text into the middle of a long template: a plain QTextEdit
 // holding the same text against the template view, which recolours after a
@@ -107,53 +111,12 @@ void comparePaste(qsizetype size)
                 static_cast<double>(size) / 1e6, ours, anchor, ours / anchor);
 }
 
-// Opening a template: the text shown highlighted, as Open does it once the
-// file is read, against the text set in a plain view, each until laid out and
-// painted.
-void compareOpen(qsizetype size)
-{
-    const QString text = largeTemplate(static_cast<int>(size / 20), size);
-    const larkpost::TemplateColours colours = larkpost::TemplateColours::defaults();
-    const auto open = [&](bool highlight) {
-        std::unique_ptr<QTextEdit> view(makeView());
-        // Both views type in the default text colour, as the window's
-        // template view does before a template is opened.
-        larkpost::applyTypingColour(*view, colours.defaultText);
-        QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        if (highlight)
-            larkpost::ShowTemplate(*view, text, colours);
-        else
-            view->setPlainText(text);
-        settle(*view);
-        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    };
-    std::vector<double> plainMs;
-    std::vector<double> larkpostMs;
-    for (int round = 0; round < 5; ++round) {
-        plainMs.push_back(open(false));
-        larkpostMs.push_back(open(true));
-    }
-    const double ours = median(larkpostMs);
-    const double anchor = median(plainMs);
-    std::printf("open %.1fM characters, laid out and painted: larkpost %.1f ms, plain QTextEdit %.1f ms, "
-                "ratio %.2f (target <= 1.15)\n",
-                static_cast<double>(size) / 1e6, ours, anchor, ours / anchor);
-}
-
 } // namespace
 
 void runPasteBench()
 {
     for (const qsizetype size : {100'000, 1'000'000, 5'000'000})
         comparePaste(size);
-}
-
-void runOpenBench()
-{
-    for (const qsizetype size : {100'000, 1'000'000})
-        compareOpen(size);
 }
 
 void runHighlightBench()

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // "maths", "render", "highlight", "dates", "blocks", "paste" or "open"
     const char* only = argc > 1 ? argv[1] : nullptr;
+    if (only && std::strcmp(only, "open-case") == 0 && argc == 5)
+        return runOpenCase(argv[2], argv[3], argv[4]);
     auto wanted = [only](const char* name) { return !only || std::strcmp(only, name) == 0; };
     if (wanted("maths"))
         runMathsParserBench();

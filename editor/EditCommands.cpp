@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 
 #include "HighlightTracker.h"
+#include "InputComposition.h"
 
 #include "ViewText.h"
 
@@ -72,6 +73,7 @@ bool pasteClipboard(QWidget* activeControl, const std::function<void()>& recolou
     QTextEdit* view = textView(activeControl);
     if (!view || view->isReadOnly() || !clipboardHoldsText())
         return false;
+    commitOpenComposition(*view);
     QTextCursor edit(view->document());
     edit.beginEditBlock();
     const int start = view->textCursor().selectionStart();

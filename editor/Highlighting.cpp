@@ -29,6 +29,9 @@ constexpr int LazyRelayoutSpan = 64 * 1024;
 // in painting.
 constexpr int kShortPass = 4 * 1024;
 
+// Loading a template reports its progress after this many characters.
+constexpr qsizetype kProgressPiece = 64 * 1024;
+
 bool isLatinLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -362,7 +365,7 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours)
     finishPass(view, selectionStart, top, colours);
 }
 
-void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours)
+bool ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours, const ProgressStep& progress)
 {
     // Loaded text takes the format of the caret before; each character gets
     // its colour on top, the line breaks stay in it as a pass leaves them.
@@ -383,6 +386,7 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
         return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
                c == QChar(0xfdd1);   // what starts a new block, frame marks included
     };
+    bool cancelled = false;
     {
         const KeepModifiedFlag keepModified(document);
         // One insertion of the whole text, in its colours, without an undo
@@ -407,7 +411,15 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
                 plan[static_cast<std::size_t>(at)] = lineBreakFormat;
         }
         qsizetype start = 0;
+        qsizetype nextStep = kProgressPiece;
         while (start < text.size()) {
+            if (progress && start >= nextStep) {
+                nextStep = start + kProgressPiece;
+                if (!progress(start, text.size())) {
+                    cancelled = true;
+                    break;
+                }
+            }
             const std::uint8_t format = plan[static_cast<std::size_t>(start)];
             qsizetype end = start + 1;
             while (end < text.size() && plan[static_cast<std::size_t>(end)] == format)
@@ -419,8 +431,13 @@ void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
         document.setPageSize(pageSize);
         document.setUndoRedoEnabled(undo);
     }
+    if (cancelled) {
+        view.setPlainText(QString());   // what was inserted goes again, as at the start
+        tokens.clear();
+    }
     HighlightTracker::of(document).passDone(planColours, std::move(tokens));
     finishPass(view, 0, 0, colours);
+    return !cancelled;
 }
 
 void applyTypingColour(QTextEdit& view, TColor defaultText)

@@ -3,6 +3,7 @@
 // conditional blocks' tokens that pair in their own colour, all other text in
 // the default text colour; and the typing colour between passes.
 
+#include "LongTaskProgress.h"
 #include "ReplySheet.h"
 
 #include <QString>
@@ -50,8 +51,11 @@ void HighlightTemplate(QTextEdit& view, const TemplateColours& colours);
 // The view holds `text` as a freshly loaded template after the highlighting
 // pass: the same text, colours, caret, focus and modified flag, built in one
 // insertion with the colours in place instead of recoloured after loading.
-// Nothing of it is left to undo.
-void ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours);
+// Nothing of it is left to undo. A long text is inserted piece by piece with
+// `progress` called between the pieces; when it answers false the view is
+// left empty, as after loading an empty text, and the answer is false.
+bool ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& colours,
+                  const ProgressStep& progress = {});
 
 // With nothing selected, text typed at the caret takes the default text colour,
 // so that typing behind a coloured placeholder does not continue its colour.

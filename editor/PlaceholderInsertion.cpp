@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Highlighting.h"
+#include "InputComposition.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -12,6 +13,8 @@ namespace {
 void insertColoured(QTextEdit& view, const QString& text, TColor colour)
 {
     view.setFocus();
+    // The buttons take no focus: a composition may still be open in the view.
+    commitOpenComposition(view);
     QTextCursor cursor = view.textCursor();
     QTextCharFormat format = cursor.charFormat();
     format.setForeground(toQColor(colour, view.palette()));

@@ -21,7 +21,9 @@ TemplateEditor::TemplateEditor(Platform& platform, const TemplateEditorControls&
       insertButtons_(controls.insertButtons),
       fieldTitles_(controls.fieldTitles),
       files_(platform, controls.window, *controls.view,
-             [this](const QString& text) { ShowTemplate(view_, text, colours_); })
+             [this](const QString& text, const ProgressStep& progress) {
+                 return ShowTemplate(view_, text, colours_, progress);
+             })
 {
     connectControls(controls);
 }

@@ -71,6 +71,7 @@ public:
     bool loadTemplate(const QString& path) { return files_.loadTemplate(path); }
     bool openTemplateFile(const QString& path) { return files_.openTemplateFile(path); }
     bool QuerySaveChanges() { return files_.QuerySaveChanges(); }
+    void setProgressDelay(std::chrono::milliseconds delay) { files_.setProgressDelay(delay); }
 
 private:
     void connectControls(const TemplateEditorControls& controls);

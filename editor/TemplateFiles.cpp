@@ -32,7 +32,7 @@ QString templateOpenFilter()
 }
 
 TemplateFiles::TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                             std::function<void(const QString&)> showTemplate)
+                             ShowTemplateFunction showTemplate)
     : platform_(platform),
       dialogParent_(dialogParent),
       view_(view),
@@ -121,16 +121,20 @@ bool TemplateFiles::openTemplateFile(const QString& path)
 bool TemplateFiles::loadTemplate(const QString& path)
 {
     Result<DecodedText> read = Failure{};
+    bool shown = false;
     {
         const UpdateBracket bracket(view_);
         view_.clear();
         view_.document()->setModified(false);
+        LongTaskProgress progress(dialogParent_, QStringLiteral("テンプレートを開いています..."), progressDelay_);
         read = readTextFile(path);
         if (read) {
-            showTemplate_(read->text);
+            shown = showTemplate_(read->text, progress.stepFunction());
             view_.document()->setModified(false);
         }
     }
+    if (read && !shown)
+        return false;   // cancelled: as a failed open, but the user knows why
     if (!read) {
         // The template stays empty; the file name keeps naming the last good file.
         platform_.showError(dialogParent_, openFailedMessage());

@@ -9,6 +9,7 @@
 // that a save writes it back the same way.
 
 #include "FilePath.h"
+#include "LongTaskProgress.h"
 #include "Platform.h"
 #include "TextFile.h"
 
@@ -26,9 +27,11 @@ QString saveChangesQuestion(const QString& fileName); // for the current file na
 
 class TemplateFiles {
 public:
-    // showTemplate puts an opened file's text into the view, highlighted.
-    TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view,
-                  std::function<void(const QString&)> showTemplate);
+    // showTemplate puts an opened file's text into the view, highlighted,
+    // calling the progress step between pieces of a long text; false when the
+    // step stopped it (the view is then empty).
+    using ShowTemplateFunction = std::function<bool(const QString&, const ProgressStep&)>;
+    TemplateFiles(Platform& platform, QWidget* dialogParent, QTextEdit& view, ShowTemplateFunction showTemplate);
 
     // The template's file; empty while the template has none.
     const QString& currentFileName() const { return currentFileName_; }
@@ -44,6 +47,8 @@ public:
     void openTemplate();
     // What Open does once a file is chosen: the view holds the file's text,
     // highlighted, or stays empty after the error box when it cannot be read.
+    // A long load shows its progress after a moment and can be cancelled: the
+    // view then stays empty as after a failed open, without the error box.
     // True when the file was loaded.
     bool loadTemplate(const QString& path);
     // Open without the dialog: the save question first, then the file. True
@@ -54,6 +59,9 @@ public:
     // The settings of the open and save dialogs, kept between uses.
     const FileDialogSettings& openDialog() const { return openDialog_; }
     const FileDialogSettings& saveDialog() const { return saveDialog_; }
+
+    // How long a load runs before its progress shows.
+    void setProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
 
 private:
     // Writes the template; on failure the error is in result.error.
@@ -66,7 +74,8 @@ private:
     QTextEdit& view_;
     QString currentFileName_;
     QString lastOpenPath_;
-    std::function<void(const QString&)> showTemplate_;
+    ShowTemplateFunction showTemplate_;
+    std::chrono::milliseconds progressDelay_ = LongTaskProgress::DefaultDelay;
     TextEncoding encoding_ = TextEncoding::Cp932;
     FileDialogSettings openDialog_;
     FileDialogSettings saveDialog_;

@@ -210,6 +210,11 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
 
 Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent)
 {
+    return updateSettingsFile(settingsPath, [&](ProfileFile& file) { writeSettings(file, values, extent); });
+}
+
+Result<void> updateSettingsFile(const QString& settingsPath, const std::function<void(ProfileFile&)>& write)
+{
     const auto unableToWrite = [&settingsPath](const QString& reason) {
         return Failure{QStringLiteral("Unable to write to %1 (%2)").arg(settingsPath, reason)};
     };
@@ -219,7 +224,7 @@ Result<void> saveSettings(const QString& settingsPath, const SettingsValues& val
     Result<ProfileFile> file = readProfileFile(settingsPath);
     if (!file)
         return unableToWrite(file.error());
-    writeSettings(*file, values, extent);
+    write(*file);
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     if (const Result<void> written = writeProfileFile(settingsPath, *file); !written)
         return unableToWrite(written.error());

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace larkpost {
 
@@ -70,6 +71,10 @@ void writeSettings(ProfileFile& file, const SettingsValues& values, const ReadEx
 // Writes the values into the settings file at settingsPath, keeping everything
 // else it holds. A failure names the file; the old file stays whole.
 Result<void> saveSettings(const QString& settingsPath, const SettingsValues& values, const ReadExtent& extent = {});
+
+// Writes into the settings file at settingsPath what `write` puts into it,
+// keeping everything else the file holds; as saveSettings.
+Result<void> updateSettingsFile(const QString& settingsPath, const std::function<void(ProfileFile&)>& write);
 
 // "LastOpen" at exit: the current template file when there is one, else the
 // value read at start.

@@ -10,7 +10,9 @@ add_library(larkpost_settings_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.h
     ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.h
-    ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.h
+    ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.cpp)
 target_include_directories(larkpost_settings_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_platform_core larkpost_reply)
 

@@ -43,4 +43,16 @@ TEST(MainWindowBoundsTest, AMaximisedStartRestoresToTheDesignSizeOnceTheFrameIsK
     ASSERT_NE(window.frameGeometry(), window.geometry()) << "the platform draws no frame";
     EXPECT_EQ(window.frameGeometry().size(), MainWindowBounds::DesignSize);
     EXPECT_EQ(bounds.windowState(), WindowStateNormal);
+
+    // The window manager's answer to the restore comes after the correction:
+    // the size the window was shown with, the design size as the inner size.
+    window.resize(MainWindowBounds::DesignSize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().size(), MainWindowBounds::DesignSize);
+
+    // Later sizes are the user's own.
+    QTest::qWait(1200);
+    window.resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(500, 300));
 }

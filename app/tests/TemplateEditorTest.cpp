@@ -166,3 +166,25 @@ TEST_F(TemplateEditorTest, RefreshKeepsTheFirstVisibleLineWithTheCaretAboveIt)
 }
 
 } // namespace
+
+// The insert buttons and the toolbar's Paste take no focus, so an input
+// method's composition is still open in the template when they are clicked:
+// the insertion lands behind the composed text, which becomes part of the
+// template, as the view showed it.
+TEST_F(TemplateEditorTest, AnInsertionCommitsTheOpenCompositionFirst)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("様"));
+    const std::pair<QToolButton*, QString> insertions[] = {
+        {window->findChild<QToolButton*>(QStringLiteral("cw04Btn")), QStringLiteral("これ$cw04$")},
+        {ui().PasteBtn, QStringLiteral("これ様")},
+    };
+    for (const auto& [button, expected] : insertions) {
+        focusTemplate(QString());
+        QInputMethodEvent composing(QStringLiteral("これ"), {});
+        QApplication::sendEvent(view(), &composing);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(larkpost::plainText(*view()->document()), expected) << button->objectName().toStdString();
+        EXPECT_EQ(view()->textCursor().position(), expected.size());
+    }
+}

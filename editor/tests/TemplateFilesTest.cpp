@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -225,6 +228,42 @@ TEST_F(TemplateFilesTest, AFailedOpenLeavesAnEmptyTemplateAndKeepsTheName)
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].dialog.fileName, QStringLiteral("a.txt"));
     EXPECT_EQ(saves[0].dialog.initialDir, dir.path() + QLatin1Char('/'));
+}
+
+// A long open keeps the program's events going and shows its progress (here
+// at once); its Cancel leaves what a failed open leaves, without the error box.
+TEST_F(TemplateFilesTest, ALongOpenShowsItsProgressAndCanBeCancelled)
+{
+    QByteArray big;
+    for (int line = 0; line < 6000; ++line)
+        big += "$cw01$様 ご落札ありがとうございました。\r\n";
+    writeBytes(path("big.txt"), big);
+    editor.setProgressDelay(std::chrono::milliseconds(0));
+
+    for (const bool cancel : {false, true}) {
+        editedTemplateFrom(path("a.txt"));
+        view.document()->setModified(false);
+        bool progressShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            progressShown = progress != nullptr;
+            if (progress && cancel)
+                progress->cancel();
+        });
+        EXPECT_EQ(editor.loadTemplate(path("big.txt")), !cancel);
+        EXPECT_TRUE(progressShown);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(platform.callsOf(Kind::ShowError).empty());
+        EXPECT_FALSE(view.document()->isModified());
+        EXPECT_TRUE(view.updatesEnabled());
+        if (cancel) {
+            EXPECT_TRUE(view.toPlainText().isEmpty());
+            EXPECT_EQ(editor.currentFileName(), path("a.txt"));
+        } else {
+            EXPECT_EQ(view.document()->blockCount(), 6001);
+            EXPECT_EQ(editor.currentFileName(), path("big.txt"));
+        }
+    }
 }
 
 TEST_F(TemplateFilesTest, SaveAlwaysAsksAndNamesTheTemplate)

@@ -95,7 +95,7 @@ TEST(FailedSave, TheSaveCommandReportsAndChangesNothing)
     writeBytes(opened, "x\r\n");
     ScriptedPlatform platform;
     QTextEdit view;
-    TemplateFiles files(platform, nullptr, view, [](const QString&) {});
+    TemplateFiles files(platform, nullptr, view, [](const QString&, const ProgressStep&) { return true; });
     ASSERT_TRUE(files.loadTemplate(opened));
     disk.fill();
 
