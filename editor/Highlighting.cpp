@@ -428,6 +428,10 @@ bool ShowTemplate(QTextEdit& view, const QString& text, const TemplateColours& c
             start = end;
         }
         cursor.endEditBlock();
+        // The insertions pushed the view's caret to the end. Bring it back
+        // while nothing is laid out: placed from the end, it would have the
+        // view lay out the whole text to find where the old caret stood.
+        placeCaret(view, 0);
         document.setPageSize(pageSize);
         document.setUndoRedoEnabled(undo);
     }

@@ -123,6 +123,24 @@ TEST(ShowTemplate, LeavesWhatLoadingAndAPassLeave)
     }
 }
 
+// A long template is laid out as the view needs it, as loaded plain text is:
+// showing it leaves the end of the text unlaid until the view scrolls there,
+// rather than laying out everything at once to put the caret at the start.
+TEST(ShowTemplate, LeavesTheTextToBeLaidOutLazily)
+{
+    EditorHost window;
+    QTextEdit& view = *window.RichEdit1;
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("お世話になります $cw01$ 様 [$cw03$+$cw04$]\n");
+    ShowTemplate(view, text, window.colours());
+    EXPECT_EQ(view.textCursor().position(), 0);
+    EXPECT_EQ(view.document()->lastBlock().previous().layout()->lineCount(), 0);
+    // Asked for, the end is there.
+    view.document()->documentLayout()->blockBoundingRect(view.document()->lastBlock());
+    EXPECT_GT(view.document()->lastBlock().previous().layout()->lineCount(), 0);
+}
+
 TEST(HighlightPlaceholder, CountsOccurrencesAndIgnoresLatinCase)
 {
     EditorHost window;
