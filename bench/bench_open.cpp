@@ -75,7 +75,7 @@ Measured runCase(const char* what, const char* side, qsizetype size)
 {
     std::vector<double> rounds;
     Measured result;
-    const int count = size >= 25'000'000 ? 1 : 3;
+    const int count = 3;
     for (int round = 0; round < count; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
