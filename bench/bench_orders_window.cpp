@@ -145,7 +145,7 @@ void runOrdersWindowBench(const QString& databasePath)
         window = std::make_unique<orders::OrdersWindow>(host.platform, host.sheet, *host.editor, databasePath);
         window->show();
     });
-    std::printf("orders: the window over %lld orders\n", static_cast<long long>(window->database().orderCount()));
+    std::printf("orders: the window over %lld orders\n", static_cast<long long>(window->database().orderCount().value()));
     print("opening", plainOpening, windowOpening);
 
     auto& table = *window->findChild<QTableView*>(QStringLiteral("OrderTable"));

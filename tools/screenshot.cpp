@@ -71,7 +71,7 @@ bool drawOrders(TLarkpostFrm& window, LarkpostState& state, const QDir& output)
         OrdersDatabase database(state.ordersDatabasePath);
         const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
         (void)importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
-        const std::vector<Stage> stages = database.stages();
+        const std::vector<Stage> stages = database.stages().value();
         const QDateTime morning = QDateTime::currentDateTime().addSecs(-3 * 3600);
         (void)database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning);
         (void)database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning);
