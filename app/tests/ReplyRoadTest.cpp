@@ -70,7 +70,7 @@ TEST_F(ReplyRoadTest, EachSelectionRebuildsTheReplyFromTheCurrentFields)
 TEST_F(ReplyRoadTest, ProgramSelectionOfAPageDoesNotRender)
 {
     ui().RichEdit1->setPlainText(QStringLiteral("text"));
-    window->selectPageQuietly(ui().TabSheet2);
+    MainWindowTestAccess::selectPageQuietly(*window, ui().TabSheet2);
     EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
     EXPECT_EQ(reply(), QString());
 }

@@ -4,6 +4,7 @@
 
 #include "LarkpostState.h"
 #include "Larkpostmain.h"
+#include "MainWindowTestAccess.h"
 #include "ScriptedPlatform.h"
 #include "SheetView.h"
 #include "ViewText.h"
@@ -66,7 +67,7 @@ protected:
     }
 
     const LarkpostControls& ui() const { return window->controls(); }
-    const larkpost::Sheet& sheet() const { return window->sheetView().sheet(); }
+    const larkpost::Sheet& sheet() const { return MainWindowTestAccess::sheetView(*window).sheet(); }
     // The texts the ten fields show.
     larkpost::FieldTexts shownTexts() const
     {
@@ -80,7 +81,7 @@ protected:
     {
         larkpost::FieldOptions options = sheet().options();
         change(options);
-        window->sheetView().setOptions(options);
+        MainWindowTestAccess::sheetView(*window).setOptions(options);
     }
     QComboBox* field(int index) const { return ui().field(index); }
     QString text(int index) const { return field(index)->currentText(); }
