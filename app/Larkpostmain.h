@@ -4,13 +4,13 @@
 // controls' events into the handlers below; the work itself is done by the
 // rooms (reply/, editor/, settings/, about/).
 
-#include "ImageList.h"
-#include "LarkpostLayout.h"
-#include "LarkpostState.h"
-#include "Platform.h"
-#include "ReplyDates.h"
-#include "Settings.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "app/ImageList.h"
+#include "app/LarkpostLayout.h"
+#include "app/LarkpostState.h"
+#include "platform/Platform.h"
+#include "reply/ReplyDates.h"
+#include "settings/Settings.h"
 
 #include <QDate>
 #include <QWidget>

@@ -5,14 +5,14 @@
 // its search and sorting to see every order, sorts by what the column shows
 // and searches the bidder column only. CPU time of this program; wall-clock
 // time beside.
-#include "BenchOrdersWindow.h"
+#include "bench/BenchOrdersWindow.h"
 
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersWindow.h"
-#include "QtPlatform.h"
-#include "Sheet.h"
-#include "TemplateEditor.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/QtPlatform.h"
+#include "reply/Sheet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

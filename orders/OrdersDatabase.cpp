@@ -1,4 +1,4 @@
-#include "OrdersDatabase.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDir>
 #include <QFile>

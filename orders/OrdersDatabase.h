@@ -5,8 +5,8 @@
 // damaged, locked, made by a newer Larkpost) leaves the orders unavailable
 // with a message, and is never written.
 
-#include "FieldMapping.h"
-#include "Result.h"
+#include "common/Result.h"
+#include "saleslist/FieldMapping.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -3,15 +3,15 @@
 // into edit-page.png and result-page.png, and the orders window with a few
 // imported orders into orders.png (the pictures in the README). Run it
 // under a display (for example xvfb-run) so that the fonts are the real ones.
-#include "LarkpostApplication.h"
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "OrdersWindow.h"
-#include "QtPlatform.h"
-#include "Resources.h"
-#include "TemplateEditor.h"
+#include "app/LarkpostApplication.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/QtPlatform.h"
+#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The main window's controls: names, kinds, parents, captions, hints, start
 // states and tab order, as the other rooms find them.
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>

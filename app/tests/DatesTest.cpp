@@ -1,10 +1,10 @@
 // Dates in the window: the pop-up menu's "日付" items insert the placeholders,
 // rendering counts from the window's clock, and the settings file's "Date"
 // section gives the form and the days off.
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
 
-#include "Cp932.h"
-#include "TestFiles.h"
+#include "platform/Cp932.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "ImageList.h"
-#include "WindowFixture.h"
+#include "app/ImageList.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QToolButton>
 

@@ -3,8 +3,8 @@
 // clock, date settings, file dialogs and sheet view, and the quiet page
 // selection.
 
-#include "Larkpostmain.h"
-#include "SheetView.h"
+#include "app/Larkpostmain.h"
+#include "app/SheetView.h"
 
 struct MainWindowTestAccess {
     static const ImageList& imageList(const TLarkpostFrm& window) { return window.ImageList1; }

@@ -1,13 +1,13 @@
 // The road through the real window: a sales list imported and mapped, an
 // order selected, its reply as typing it by hand gives, copying it records it,
 // and the record is there after a restart.
-#include "ModalDialog.h"
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersWindow.h"
-#include "TemplateEditor.h"
-#include "TestFiles.h"
-#include "WindowFixture.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/window/OrdersWindow.h"
+#include "tests/support/TestFiles.h"
 
 #include <QClipboard>
 #include <QDate>

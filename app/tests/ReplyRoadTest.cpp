@@ -1,7 +1,7 @@
 // The road of one reply: fields typed, the result page selected by the user,
 // the reply built from the template with the amounts as reformatted.
-#include "RenderingGuard.h"
-#include "WindowFixture.h"
+#include "app/RenderingGuard.h"
+#include "app/tests/WindowFixture.h"
 
 #include <stdexcept>
 

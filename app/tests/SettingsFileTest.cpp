@@ -1,14 +1,14 @@
 // The settings file through the main window: read at the first show, written
 // when the window is destroyed, and what survives a restart.
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "MainWindowBounds.h"
-#include "MainWindowTestAccess.h"
-#include "Colours.h"
-#include "ModalDialog.h"
-#include "ProfileFile.h"
-#include "ScriptedPlatform.h"
-#include "WindowFixture.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/MainWindowBounds.h"
+#include "app/tests/MainWindowTestAccess.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "editor/Colours.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "settings/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

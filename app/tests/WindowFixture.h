@@ -2,12 +2,12 @@
 // A shown, active main window on the offscreen platform, with a scripted
 // platform behind it, and the few steps the tests take through real events.
 
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "MainWindowTestAccess.h"
-#include "ScriptedPlatform.h"
-#include "SheetView.h"
-#include "ViewText.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/SheetView.h"
+#include "app/tests/MainWindowTestAccess.h"
+#include "editor/ViewText.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <QApplication>
 #include <QComboBox>

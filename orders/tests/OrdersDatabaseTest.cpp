@@ -1,8 +1,8 @@
 // The orders file: importing, re-importing, stages, the record of replies, and
 // files that cannot be used.
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "TestFiles.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

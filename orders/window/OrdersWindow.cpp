@@ -1,14 +1,14 @@
-#include "OrdersWindow.h"
+#include "orders/window/OrdersWindow.h"
 
-#include "MappingDialog.h"
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "SalesList.h"
-#include "SalesListMessages.h"
-#include "StagesDialog.h"
-#include "TemplateEditor.h"
-#include "TemplateFiles.h"
+#include "editor/TemplateEditor.h"
+#include "editor/TemplateFiles.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "orders/window/MappingDialog.h"
+#include "orders/window/SalesListMessages.h"
+#include "orders/window/StagesDialog.h"
+#include "saleslist/SalesList.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

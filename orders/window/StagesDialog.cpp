@@ -1,7 +1,7 @@
-#include "StagesDialog.h"
+#include "orders/window/StagesDialog.h"
 
-#include "OrdersDatabase.h"
-#include "TemplateFiles.h"
+#include "editor/TemplateFiles.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
