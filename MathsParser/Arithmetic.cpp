@@ -1,4 +1,4 @@
-#include "Arithmetic.h"
+#include "MathsParser/Arithmetic.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // What each operation computes. Shared by the read and by the compile, which
 // computes the operations on constants alone once.
 
-#include "CompiledExpression.h"
-#include "Failures.h"
+#include "MathsParser/CompiledExpression.h"
+#include "MathsParser/Failures.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "BracketReduction.h"
+#include "MathsParser/BracketReduction.h"
 
-#include "SlotReference.h"
-#include "Tokens.h"
+#include "MathsParser/SlotReference.h"
+#include "MathsParser/Tokens.h"
 
 #include <algorithm>
 #include <optional>

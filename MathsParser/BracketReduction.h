@@ -2,8 +2,8 @@
 // Reducing the encoded text (every constant, variable and result written as a
 // two-digit slot reference) bracket by bracket into the operation list.
 
-#include "CompiledExpression.h"
-#include "Failures.h"
+#include "MathsParser/CompiledExpression.h"
+#include "MathsParser/Failures.h"
 
 #include <cstdint>
 #include <string_view>

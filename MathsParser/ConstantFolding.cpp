@@ -1,6 +1,6 @@
-#include "ConstantFolding.h"
+#include "MathsParser/ConstantFolding.h"
 
-#include "Arithmetic.h"
+#include "MathsParser/Arithmetic.h"
 
 #include <array>
 #include <cmath>

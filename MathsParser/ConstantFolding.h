@@ -1,7 +1,7 @@
 #pragma once
 // Operations on constants alone, computed once when the expression is compiled.
 
-#include "CompiledExpression.h"
+#include "MathsParser/CompiledExpression.h"
 
 namespace mathsparser {
 

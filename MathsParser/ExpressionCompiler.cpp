@@ -1,9 +1,9 @@
-#include "ExpressionCompiler.h"
+#include "MathsParser/ExpressionCompiler.h"
 
-#include "BracketReduction.h"
-#include "SlotReference.h"
-#include "TextReplace.h"
-#include "Tokens.h"
+#include "MathsParser/BracketReduction.h"
+#include "MathsParser/SlotReference.h"
+#include "MathsParser/TextReplace.h"
+#include "MathsParser/Tokens.h"
 
 #include <algorithm>
 #include <charconv>

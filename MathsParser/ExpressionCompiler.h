@@ -1,8 +1,8 @@
 #pragma once
 // Compiling an expression text into the slot table and the operation list.
 
-#include "CompiledExpression.h"
-#include "Failures.h"
+#include "MathsParser/CompiledExpression.h"
+#include "MathsParser/Failures.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Failures.h"
+#include "MathsParser/Failures.h"
 
-#include "Exceptions.h"
+#include "MathsParser/Exceptions.h"
 
 namespace mathsparser {
 namespace {

@@ -1,4 +1,4 @@
-#include "SlotReference.h"
+#include "MathsParser/SlotReference.h"
 
 #include <charconv>
 #include <cstdlib>

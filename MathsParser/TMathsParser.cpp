@@ -1,8 +1,8 @@
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
-#include "Arithmetic.h"
-#include "ConstantFolding.h"
-#include "ExpressionCompiler.h"
+#include "MathsParser/Arithmetic.h"
+#include "MathsParser/ConstantFolding.h"
+#include "MathsParser/ExpressionCompiler.h"
 
 #include <algorithm>
 #include <clocale>

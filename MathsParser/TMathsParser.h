@@ -4,10 +4,10 @@
 // often as wanted (reading Value) for new values of the variables V1 to V8.
 // Plain C++ with the standard library only.
 
-#include "CompiledExpression.h"
-#include "ExpressionCompiler.h"
-#include "Exceptions.h"
-#include "Failures.h"
+#include "MathsParser/CompiledExpression.h"
+#include "MathsParser/Exceptions.h"
+#include "MathsParser/ExpressionCompiler.h"
+#include "MathsParser/Failures.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TextReplace.h"
+#include "MathsParser/TextReplace.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // The short tokens that stand for function names and variable names while an
 // expression is compiled.
 
-#include "CompiledExpression.h"
+#include "MathsParser/CompiledExpression.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "About.h"
+#include "about/About.h"
 
-#include "AboutConfig.h"
-#include "Platform.h"
-#include "Resources.h"
-#include "URLLabel.h"
+#include "about/AboutConfig.h"
+#include "about/URLLabel.h"
+#include "platform/Platform.h"
+#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "HelpAndMail.h"
+#include "about/HelpAndMail.h"
 
-#include "AboutConfig.h"
-#include "Platform.h"
+#include "about/AboutConfig.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "URLLabel.h"
+#include "about/URLLabel.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QMouseEvent>
 

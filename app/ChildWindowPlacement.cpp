@@ -1,4 +1,4 @@
-#include "ChildWindowPlacement.h"
+#include "app/ChildWindowPlacement.h"
 
 #include <QMargins>
 #include <QScreen>

@@ -3,7 +3,7 @@
 // the screen of the main window, at the outer bounds it had last, or centred
 // over the main window the first time.
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <QRect>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "LarkpostApplication.h"
+#include "app/LarkpostApplication.h"
 
-#include "Platform.h"
-#include "Resources.h"
+#include "platform/Platform.h"
+#include "resources/Resources.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

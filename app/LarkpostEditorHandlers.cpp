@@ -2,11 +2,11 @@
 // the window's controls, and the toolbar's file and refresh commands handed
 // to it. The editor wires the view, its pop-up menu, the clipboard commands
 // and the insert buttons itself.
-#include "Larkpostmain.h"
+#include "app/Larkpostmain.h"
 
-#include "EditCommands.h"
-#include "SheetView.h"
-#include "TemplateEditor.h"
+#include "app/SheetView.h"
+#include "editor/EditCommands.h"
+#include "editor/TemplateEditor.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "LarkpostLayout.h"
+#include "app/LarkpostLayout.h"
 
-#include "Resources.h"
+#include "resources/Resources.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Builds every control of the main window with its name, place, caption, hint
 // and start state. What the controls do is wired up by the window.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <array>
 

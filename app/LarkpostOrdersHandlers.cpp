@@ -1,13 +1,13 @@
 // The orders: the one toolbar control that opens the orders window over the
 // window's sheet and template editor, and a sent reply recorded for the
 // selected order.
-#include "Larkpostmain.h"
+#include "app/Larkpostmain.h"
 
-#include "ChildWindowPlacement.h"
-#include "OrdersWindow.h"
-#include "OrdersWindowSettings.h"
-#include "ProfileFile.h"
-#include "SheetView.h"
+#include "app/ChildWindowPlacement.h"
+#include "app/SheetView.h"
+#include "orders/window/OrdersWindow.h"
+#include "settings/OrdersWindowSettings.h"
+#include "settings/ProfileFile.h"
 
 #include <QToolBar>
 #include <QToolButton>

@@ -1,19 +1,19 @@
 // The main window's settings (read at the first show, written at destruction),
 // the field options dialog, and the about, help and mail commands.
-#include "Larkpostmain.h"
+#include "app/Larkpostmain.h"
 
-#include "About.h"
-#include "ChildWindowPlacement.h"
-#include "DateSettingsFile.h"
-#include "ProfileFile.h"
-#include "HelpAndMail.h"
-#include "LarkpostApplication.h"
-#include "MainWindowBounds.h"
-#include "OrdersWindow.h"
-#include "OrdersWindowSettings.h"
-#include "SheetView.h"
-#include "TemplateEditor.h"
-#include "TextSet.h"
+#include "about/About.h"
+#include "about/HelpAndMail.h"
+#include "app/ChildWindowPlacement.h"
+#include "app/LarkpostApplication.h"
+#include "app/MainWindowBounds.h"
+#include "app/SheetView.h"
+#include "editor/TemplateEditor.h"
+#include "orders/window/OrdersWindow.h"
+#include "settings/DateSettingsFile.h"
+#include "settings/OrdersWindowSettings.h"
+#include "settings/ProfileFile.h"
+#include "settings/TextSet.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "Larkpostmain.h"
+#include "app/Larkpostmain.h"
 
-#include "EditCommands.h"
-#include "MainWindowBounds.h"
-#include "RenderingGuard.h"
-#include "ReplyRenderer.h"
-#include "SheetView.h"
-#include "ViewText.h"
+#include "app/MainWindowBounds.h"
+#include "app/RenderingGuard.h"
+#include "app/SheetView.h"
+#include "editor/EditCommands.h"
+#include "editor/ViewText.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QAction>
 #include <QApplication>

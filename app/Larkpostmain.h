@@ -4,13 +4,13 @@
 // controls' events into the handlers below; the work itself is done by the
 // rooms (reply/, editor/, settings/, about/).
 
-#include "ImageList.h"
-#include "LarkpostLayout.h"
-#include "LarkpostState.h"
-#include "Platform.h"
-#include "ReplyDates.h"
-#include "Settings.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "app/ImageList.h"
+#include "app/LarkpostLayout.h"
+#include "app/LarkpostState.h"
+#include "platform/Platform.h"
+#include "reply/ReplyDates.h"
+#include "settings/Settings.h"
 
 #include <QDate>
 #include <QWidget>
@@ -44,22 +44,8 @@ public:
     ~TLarkpostFrm() override;
 
     const LarkpostControls& controls() const { return ui; }
-    // The reply sheet the field rows show.
-    larkpost::SheetView& sheetView() { return *sheetView_; }
-    const ImageList& imageList() const { return ImageList1; }
-    TMathsParser& mathsParser() { return MathsParser1; }
     // The template view's editor: its commands, colours and current file.
     larkpost::TemplateEditor& templateEditor() { return *editor_; }
-
-    // Where rendering reads today's date for the date placeholders; the
-    // system clock unless a test fixes the day.
-    void setClock(std::function<QDate()> clock) { clock_ = std::move(clock); }
-    // The "Date" section of the settings file, as read at the first show.
-    const larkpost::DateSettings& dateSettings() const { return dateSettings_; }
-
-    // Selects a page for the program's own purposes: nothing is rendered. The
-    // user's selections (mouse or keyboard) render the result page.
-    void selectPageQuietly(QWidget* page);
 
     // Opens a template named outside the window (the program's command line)
     // as Open does with a chosen file, without the dialog and without asking.
@@ -67,10 +53,6 @@ public:
 
     // The orders window, once the orders control opened it.
     larkpost::orders::OrdersWindow* ordersWindow() const { return ordersWindow_; }
-
-    // The file dialogs' settings, kept between uses by the template files.
-    const larkpost::FileDialogSettings& OpenDialog1() const;
-    const larkpost::FileDialogSettings& SaveDialog1() const;
 
 public slots:
     // Page selection by the user: the result page is rendered.
@@ -95,6 +77,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What only the tests reach (app/tests/MainWindowTestAccess.h).
+    friend struct MainWindowTestAccess;
+
+    // Selects a page for the program's own purposes: nothing is rendered. The
+    // user's selections (mouse or keyboard) render the result page.
+    void selectPageQuietly(QWidget* page);
+    // The file dialogs' settings, kept between uses by the template files.
+    const larkpost::FileDialogSettings& OpenDialog1() const;
+    const larkpost::FileDialogSettings& SaveDialog1() const;
+
     void FormCreate();
     void FormShow();
     void FormDestroy();
@@ -134,6 +126,8 @@ private:
     // The reply the result page shows, as rendering made it: what a copy or
     // the mail program sends.
     QString reply_;
+    // Where rendering reads today's date for the date placeholders; the
+    // system clock unless a test fixes the day.
     std::function<QDate()> clock_ = [] { return QDate::currentDate(); };
 
     QToolButton* OrdersBtn = nullptr;

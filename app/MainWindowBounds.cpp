@@ -1,4 +1,4 @@
-#include "MainWindowBounds.h"
+#include "app/MainWindowBounds.h"
 
 #include <QEvent>
 #include <QWidget>

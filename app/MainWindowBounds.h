@@ -13,7 +13,7 @@
 // is corrected again. The last frame seen is kept for the end of the run, when
 // the window is hidden and has none.
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <QMargins>
 #include <QObject>

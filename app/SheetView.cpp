@@ -1,6 +1,6 @@
-#include "SheetView.h"
+#include "app/SheetView.h"
 
-#include "Colours.h"
+#include "editor/Colours.h"
 
 #include <QComboBox>
 #include <QLabel>

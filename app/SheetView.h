@@ -6,8 +6,8 @@
 // the sheet and shown. No value is read back from a control. The controls keep
 // their names and the field's "Tag" (its comma flag) for whoever looks them up.
 
-#include "LarkpostLayout.h"
-#include "Sheet.h"
+#include "app/LarkpostLayout.h"
+#include "reply/Sheet.h"
 
 #include <QObject>
 

@@ -1,12 +1,12 @@
 // Larkpost: replies to winning bidders of internet auctions.
-#include "AfterFirstPaint.h"
-#include "LarkpostApplication.h"
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "QtPlatform.h"
-#include "Resources.h"
-#include "SettingsLocation.h"
-#include "StartupCommandLine.h"
+#include "app/AfterFirstPaint.h"
+#include "app/LarkpostApplication.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/StartupCommandLine.h"
+#include "platform/QtPlatform.h"
+#include "resources/Resources.h"
+#include "settings/SettingsLocation.h"
 
 #include <memory>
 #include <optional>

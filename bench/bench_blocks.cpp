@@ -2,11 +2,11 @@
 // every 50 lines, read from a file and rendered in pieces as larkpost-render
 // does, against the same template whose tokens are plain text (each "$" of a
 // token written "#"), the anchor: the same bytes, the same lines.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
-#include "TextFile.h"
+#include "MathsParser/TMathsParser.h"
+#include "platform/TextFile.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,10 +2,10 @@
 // dates rendered with the date stage on, against the same rendering with it
 // off (the anchor); and a template with a date on every line, against the
 // same template with a field placeholder in its place.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The highlighting pass over a large template: about 1 MB of text with 50,000
 // placeholders, Japanese text between them, in a view of ordinary size.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "EditCommands.h"
-#include "Highlighting.h"
+#include "editor/EditCommands.h"
+#include "editor/Highlighting.h"
 
 #include <QApplication>
 #include <QAbstractTextDocumentLayout>

@@ -6,9 +6,9 @@
 //          for "set the text, then read the value once".
 // Each figure is the best of several rounds, the two sides taking turns (the
 // machine is shared), in nanoseconds per expression.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <muParser.h>
 

@@ -4,12 +4,12 @@
 // machine), and peak memory. Every measurement runs in a process
 // of its own (this program again, "open-case ..."), so that its peak memory
 // is its own and a previous one leaves no cache behind.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "Highlighting.h"
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
-#include "ViewText.h"
+#include "MathsParser/TMathsParser.h"
+#include "editor/Highlighting.h"
+#include "editor/ViewText.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,13 +8,13 @@
 // preemption a longer run suffers. The wall-clock times are printed beside.
 // The orders window is measured last, over the 100,000 orders imported
 // (bench_orders_window.cpp).
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "BenchOrdersWindow.h"
+#include "bench/BenchOrdersWindow.h"
 
-#include "FieldMapping.h"
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "saleslist/FieldMapping.h"
 
 #include <QDir>
 #include <QElapsedTimer>

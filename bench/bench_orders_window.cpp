@@ -5,14 +5,14 @@
 // its search and sorting to see every order, sorts by what the column shows
 // and searches the bidder column only. CPU time of this program; wall-clock
 // time beside.
-#include "BenchOrdersWindow.h"
+#include "bench/BenchOrdersWindow.h"
 
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersWindow.h"
-#include "QtPlatform.h"
-#include "Sheet.h"
-#include "TemplateEditor.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/QtPlatform.h"
+#include "reply/Sheet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -145,7 +145,7 @@ void runOrdersWindowBench(const QString& databasePath)
         window = std::make_unique<orders::OrdersWindow>(host.platform, host.sheet, *host.editor, databasePath);
         window->show();
     });
-    std::printf("orders: the window over %lld orders\n", static_cast<long long>(window->database().orderCount()));
+    std::printf("orders: the window over %lld orders\n", static_cast<long long>(window->database().orderCount().value()));
     print("opening", plainOpening, windowOpening);
 
     auto& table = *window->findChild<QTableView*>(QStringLiteral("OrderTable"));

@@ -1,11 +1,11 @@
 // The reply engine's throughput on a generated template: three placeholders a
 // line and a bracket span every 50 lines, rendered at 2 MB and at 20 MB so that
 // the growth shows whether the work stays linear.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
-#include "TextFile.h"
+#include "MathsParser/TMathsParser.h"
+#include "platform/TextFile.h"
+#include "reply/ReplyRenderer.h"
 
 #include <muParser.h>
 

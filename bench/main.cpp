@@ -1,6 +1,6 @@
 // larkpost-bench: prints the speed figures of the evaluator, the reply engine and
 // the highlighting pass. Not run by the tests.
-#include "Benchmarks.h"
+#include "bench/Benchmarks.h"
 
 #include <QApplication>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "BusinessCalendar.h"
+#include "calendar/BusinessCalendar.h"
 
-#include "JapaneseHolidays.h"
+#include "calendar/JapaneseHolidays.h"
 
 namespace larkpost {
 

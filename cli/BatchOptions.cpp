@@ -1,8 +1,8 @@
-#include "BatchOptions.h"
+#include "cli/BatchOptions.h"
 
 #include <algorithm>
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 namespace larkpost::cli {
 

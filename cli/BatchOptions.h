@@ -2,7 +2,7 @@
 // The options of a batch: larkpost-render --csv FILE [--map cwNN=HEADER]...
 // [--id HEADER] --out-dir DIR TEMPLATE writes one reply per row of FILE.
 
-#include "Result.h"
+#include "common/Result.h"
 
 #include <QString>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "BatchRender.h"
+#include "cli/BatchRender.h"
 
-#include "FieldMapping.h"
-#include "RenderCommand.h"
-#include "ReplyFileNames.h"
-#include "ReplyRenderer.h"
-#include "SalesList.h"
+#include "cli/RenderCommand.h"
+#include "cli/ReplyFileNames.h"
+#include "reply/ReplyRenderer.h"
+#include "saleslist/FieldMapping.h"
+#include "saleslist/SalesList.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // larkpost-render --csv: one reply per row of a sales list, each in its own
 // file in the output folder, named after the order's identifier.
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <QLocale>
 #include <cstdio>

@@ -5,9 +5,9 @@
 // window, whose field titles and comma flags the amount rules follow, and
 // whose date form and days off the dates follow.
 
-#include "ReplyDates.h"
-#include "BatchOptions.h"
-#include "ReplySheet.h"
+#include "cli/BatchOptions.h"
+#include "reply/ReplyDates.h"
+#include "reply/ReplySheet.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "RenderCommand.h"
+#include "cli/RenderCommand.h"
 
-#include "DateSettingsFile.h"
-#include "ProfileFile.h"
-#include "ReplyRenderer.h"
-#include "Settings.h"
-#include "TMathsParser.h"
-#include "TextFile.h"
+#include "MathsParser/TMathsParser.h"
+#include "platform/TextFile.h"
+#include "reply/ReplyRenderer.h"
+#include "settings/DateSettingsFile.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

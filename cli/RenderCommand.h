@@ -1,10 +1,10 @@
 #pragma once
 // What larkpost-render does once its command line is read.
 
-#include "CommandLine.h"
-#include "Result.h"
-#include "Sheet.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "cli/CommandLine.h"
+#include "common/Result.h"
+#include "reply/Sheet.h"
 
 #include <QLocale>
 #include <cstdio>

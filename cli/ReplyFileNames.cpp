@@ -1,4 +1,4 @@
-#include "ReplyFileNames.h"
+#include "cli/ReplyFileNames.h"
 
 namespace larkpost::cli {
 namespace {

@@ -1,8 +1,8 @@
 // larkpost-render: renders a reply template on the command line, with the same
 // engine and amount rules as the window.
-#include "BatchRender.h"
-#include "CommandLine.h"
-#include "RenderCommand.h"
+#include "cli/BatchRender.h"
+#include "cli/CommandLine.h"
+#include "cli/RenderCommand.h"
 
 #include <QCoreApplication>
 #include <QDate>

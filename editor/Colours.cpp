@@ -1,4 +1,4 @@
-#include "Colours.h"
+#include "editor/Colours.h"
 
 #include <QPalette>
 #include <array>

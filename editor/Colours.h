@@ -1,7 +1,7 @@
 #pragma once
 // Colour numbers of the settings file and the reply sheet, turned into Qt colours.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "ConditionDialog.h"
+#include "editor/ConditionDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

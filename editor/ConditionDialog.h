@@ -2,7 +2,7 @@
 // The "条件" dialog of the template's pop-up menu: a field, a comparison, a
 // value, the text when the condition holds and the text otherwise.
 
-#include "ConditionInsertion.h"
+#include "editor/ConditionInsertion.h"
 
 #include <QDialog>
 

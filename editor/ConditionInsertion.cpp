@@ -1,6 +1,6 @@
-#include "ConditionInsertion.h"
+#include "editor/ConditionInsertion.h"
 
-#include "Colours.h"
+#include "editor/Colours.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

@@ -2,7 +2,7 @@
 // A conditional block written for the user: what the "条件..." dialog asks
 // for, turned into the tokens' syntax and put in at the caret.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "EditCommands.h"
+#include "editor/EditCommands.h"
 
-#include "HighlightTracker.h"
-#include "InputComposition.h"
+#include "editor/HighlightTracker.h"
+#include "editor/InputComposition.h"
 
-#include "ViewText.h"
+#include "editor/ViewText.h"
 
 #include <QAbstractButton>
 #include <QAction>

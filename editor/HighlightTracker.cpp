@@ -1,7 +1,7 @@
-#include "HighlightTracker.h"
+#include "editor/HighlightTracker.h"
 
-#include "Highlighting.h"
-#include "ViewText.h"
+#include "editor/Highlighting.h"
+#include "editor/ViewText.h"
 
 #include <QTextDocument>
 

@@ -3,7 +3,7 @@
 // that the next pass recolours only the stretch the changes can affect instead
 // of the whole template (a paste into a long template stays quick).
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "Highlighting.h"
+#include "editor/Highlighting.h"
 
-#include "Colours.h"
-#include "ConditionalBlocks.h"
-#include "HighlightTracker.h"
-#include "ViewText.h"
+#include "editor/Colours.h"
+#include "editor/HighlightTracker.h"
+#include "editor/ViewText.h"
+#include "reply/ConditionalBlocks.h"
 
 #include <QBrush>
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 // conditional blocks' tokens that pair in their own colour, all other text in
 // the default text colour; and the typing colour between passes.
 
-#include "LongTaskProgress.h"
-#include "ReplySheet.h"
+#include "editor/LongTaskProgress.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "InputComposition.h"
+#include "editor/InputComposition.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,4 +1,4 @@
-#include "LongTaskProgress.h"
+#include "editor/LongTaskProgress.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

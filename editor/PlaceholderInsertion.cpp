@@ -1,8 +1,8 @@
-#include "PlaceholderInsertion.h"
+#include "editor/PlaceholderInsertion.h"
 
-#include "Colours.h"
-#include "Highlighting.h"
-#include "InputComposition.h"
+#include "editor/Colours.h"
+#include "editor/Highlighting.h"
+#include "editor/InputComposition.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

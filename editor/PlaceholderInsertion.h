@@ -3,7 +3,7 @@
 // cw01Btn..cw10Btn, and by F1..F10 and Tab while the template view is the
 // window's active control.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 
-#include "ConditionDialog.h"
-#include "PlaceholderInsertion.h"
-#include "TemplateViewKeys.h"
-#include "TypingColour.h"
+#include "editor/ConditionDialog.h"
+#include "editor/PlaceholderInsertion.h"
+#include "editor/TemplateViewKeys.h"
+#include "editor/TypingColour.h"
 
 #include <QAbstractButton>
 #include <QAction>

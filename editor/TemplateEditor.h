@@ -5,10 +5,10 @@
 // window hands it the colours and the last-open path, and asks it for the
 // current file name.
 
-#include "EditCommands.h"
-#include "Highlighting.h"
-#include "Platform.h"
-#include "TemplateFiles.h"
+#include "editor/EditCommands.h"
+#include "editor/Highlighting.h"
+#include "editor/TemplateFiles.h"
+#include "platform/Platform.h"
 
 #include <QList>
 #include <QObject>

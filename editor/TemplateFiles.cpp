@@ -1,6 +1,6 @@
-#include "TemplateFiles.h"
+#include "editor/TemplateFiles.h"
 
-#include "ViewText.h"
+#include "editor/ViewText.h"
 
 #include <QTextDocument>
 #include <QTextEdit>

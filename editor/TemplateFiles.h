@@ -8,10 +8,10 @@
 // between uses, and the encoding the current template file was read in, so
 // that a save writes it back the same way.
 
-#include "FilePath.h"
-#include "LongTaskProgress.h"
-#include "Platform.h"
-#include "TextFile.h"
+#include "editor/LongTaskProgress.h"
+#include "platform/FilePath.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
 
 #include <QString>
 #include <functional>

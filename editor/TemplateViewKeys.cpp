@@ -1,6 +1,6 @@
-#include "TemplateViewKeys.h"
+#include "editor/TemplateViewKeys.h"
 
-#include "PlaceholderInsertion.h"
+#include "editor/PlaceholderInsertion.h"
 
 #include <QAction>
 #include <QCoreApplication>

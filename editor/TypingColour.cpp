@@ -1,6 +1,6 @@
-#include "TypingColour.h"
+#include "editor/TypingColour.h"
 
-#include "Highlighting.h"
+#include "editor/Highlighting.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

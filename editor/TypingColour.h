@@ -8,7 +8,7 @@
 // text before the caret again: behind a placeholder, its colour. So the rule
 // is applied once more just before typed text reaches the view.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "ViewText.h"
+#include "editor/ViewText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

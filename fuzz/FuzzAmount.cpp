@@ -7,7 +7,7 @@
 // whole amount (when that amount lies inside the currency range, else it is
 // refused); so does the writing of any amount TextToCurrency accepted.
 
-#include "Amount.h"
+#include "reply/Amount.h"
 
 #include <QLocale>
 #include <QString>

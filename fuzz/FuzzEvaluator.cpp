@@ -9,7 +9,7 @@
 // reading Value yields a finite number or raises a floating-point failure; a
 // second read gives exactly the same outcome.
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <cmath>
 #include <cstdint>

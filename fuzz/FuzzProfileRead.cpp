@@ -7,9 +7,9 @@
 // back as the values the program held: the same numbers, colours and flags,
 // and every text as reading gives back a written text.
 
-#include "ProfileFile.h"
-#include "ProfileReadBack.h"
-#include "Settings.h"
+#include "fuzz/ProfileReadBack.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,8 +8,8 @@
 // value written to it, and every other key of the program reads as it did
 // before.
 
-#include "ProfileFile.h"
-#include "ProfileReadBack.h"
+#include "fuzz/ProfileReadBack.h"
+#include "settings/ProfileFile.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -10,12 +10,12 @@
 // its selection ends up are those of the plain rendering. Both count dates
 // from the same fixed day.
 
-#include "Amount.h"
-#include "BlocksByPattern.h"
-#include "DatesByPattern.h"
-#include "ReplyRenderer.h"
-#include "ReplySheet.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "reply/Amount.h"
+#include "reply/ReplyRenderer.h"
+#include "reply/ReplySheet.h"
+#include "tests/support/BlocksByPattern.h"
+#include "tests/support/DatesByPattern.h"
 
 #include <QByteArray>
 #include <QList>

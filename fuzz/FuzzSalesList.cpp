@@ -7,7 +7,7 @@
 // values as the header; rows come in the order of their lines, each on a line
 // of the file; a bad row is never also a row.
 
-#include "SalesList.h"
+#include "saleslist/SalesList.h"
 
 #include <QBuffer>
 #include <QSet>

@@ -16,8 +16,8 @@
 // - Text to bytes: a text that encodes decodes back to itself; the longest
 //   start that fits n bytes is a start of the text and fits.
 
-#include "Cp932.h"
-#include "TextFile.h"
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
 
 #include <QByteArray>
 #include <QString>

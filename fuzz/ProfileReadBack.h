@@ -4,8 +4,8 @@
 // around the value and one pair of matching quotation marks are dropped, and at
 // most 2,047 bytes (counted in code page 932) are read.
 
-#include "Cp932.h"
-#include "ProfileFile.h"
+#include "platform/Cp932.h"
+#include "settings/ProfileFile.h"
 
 #include <QString>
 

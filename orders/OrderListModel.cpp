@@ -1,6 +1,6 @@
-#include "OrderListModel.h"
+#include "orders/OrderListModel.h"
 
-#include "OrdersDatabase.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDateTime>
 #include <QSqlError>

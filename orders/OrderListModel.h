@@ -6,8 +6,8 @@
 // fields. A search model on top keeps the orders whose bidder or item holds
 // the search text and sorts by any column.
 
-#include "Result.h"
-#include "Sheet.h"
+#include "common/Result.h"
+#include "reply/Sheet.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

@@ -1,4 +1,4 @@
-#include "OrdersDatabase.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -388,7 +388,7 @@ Result<void> OrdersDatabase::WriteTransaction::commit()
     return committed;
 }
 
-std::vector<Stage> OrdersDatabase::stages() const
+Result<std::vector<Stage>> OrdersDatabase::stages() const
 {
     std::vector<Stage> result;
     if (!isAvailable())
@@ -396,7 +396,7 @@ std::vector<Stage> OrdersDatabase::stages() const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT id, name, template_path FROM stages ORDER BY position, id")))
-        return result;
+        return Failure{sqlError(query)};
     while (query.next())
         result.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
     return result;
@@ -464,15 +464,17 @@ Result<void> OrdersDatabase::removeStage(qint64 id)
     return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id});
 }
 
-std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& headers) const
+Result<std::optional<FieldMapping>> OrdersDatabase::storedMapping(const QStringList& headers) const
 {
     if (!isAvailable())
-        return std::nullopt;
+        return std::optional<FieldMapping>();
     QSqlQuery set(connection());
     set.prepare(QStringLiteral("SELECT id, id_header, note_field FROM header_sets WHERE headers = ?"));
     set.addBindValue(headerSetKey(headers));
-    if (!set.exec() || !set.next())
-        return std::nullopt;
+    if (const Result<void> read = run(set); !read)
+        return Failure{read.error()};
+    if (!set.next())
+        return std::optional<FieldMapping>();
     FieldMapping mapping;
     const qint64 setId = set.value(0).toLongLong();
     mapping.idHeader = set.value(1).toString();
@@ -480,14 +482,14 @@ std::optional<FieldMapping> OrdersDatabase::storedMapping(const QStringList& hea
     QSqlQuery fields(connection());
     fields.prepare(QStringLiteral("SELECT field, header FROM field_mappings WHERE header_set_id = ?"));
     fields.addBindValue(setId);
-    if (!fields.exec())
-        return std::nullopt;
+    if (const Result<void> read = run(fields); !read)
+        return Failure{read.error()};
     while (fields.next()) {
         const int field = fields.value(0).toInt();
         if (field >= 1 && field <= FieldCount)
             mapping.headers[field] = fields.value(1).toString();
     }
-    return mapping;
+    return std::optional(mapping);
 }
 
 Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const FieldMapping& mapping)
@@ -532,10 +534,10 @@ Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const Fie
     return setId;
 }
 
-std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
+Result<std::optional<StoredOrder>> OrdersDatabase::order(qint64 id) const
 {
     if (!isAvailable())
-        return std::nullopt;
+        return std::optional<StoredOrder>();
     QString columns;
     for (int field = 1; field <= FieldCount; ++field)
         columns += QStringLiteral("o.%1, ").arg(fieldName(field));
@@ -544,8 +546,10 @@ std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
                                  " FROM orders o JOIN header_sets h ON h.id = o.header_set_id WHERE o.id = ?")
                       .arg(columns));
     query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    if (const Result<void> read = run(query); !read)
+        return Failure{read.error()};
+    if (!query.next())
+        return std::optional<StoredOrder>();
     StoredOrder order;
     order.id = id;
     for (int field = 1; field <= FieldCount; ++field)
@@ -557,16 +561,16 @@ std::optional<StoredOrder> OrdersDatabase::order(qint64 id) const
     const int noteField = query.value(FieldCount + 3).toInt();
     if (noteField >= FirstCommaField && noteField <= FieldCount)
         order.fields[noteField] = order.note;
-    return order;
+    return std::optional(order);
 }
 
-qint64 OrdersDatabase::orderCount() const
+Result<qint64> OrdersDatabase::orderCount() const
 {
     if (!isAvailable())
-        return 0;
+        return qint64(0);
     QSqlQuery query(connection());
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM orders")) || !query.next())
-        return 0;
+        return Failure{sqlError(query)};
     return query.value(0).toLongLong();
 }
 
@@ -606,7 +610,7 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
     });
 }
 
-std::vector<ReplyRecord> OrdersDatabase::replies(qint64 orderId) const
+Result<std::vector<ReplyRecord>> OrdersDatabase::replies(qint64 orderId) const
 {
     std::vector<ReplyRecord> result;
     if (!isAvailable())
@@ -614,8 +618,8 @@ std::vector<ReplyRecord> OrdersDatabase::replies(qint64 orderId) const
     QSqlQuery query(connection());
     query.prepare(QStringLiteral("SELECT stage_name, sent_at, reply FROM replies WHERE order_id = ? ORDER BY id"));
     query.addBindValue(orderId);
-    if (!query.exec())
-        return result;
+    if (const Result<void> read = run(query); !read)
+        return Failure{read.error()};
     while (query.next())
         result.push_back({query.value(0).toString(),
                           QDateTime::fromString(query.value(1).toString(), Qt::ISODate), query.value(2).toString()});

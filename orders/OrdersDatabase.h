@@ -5,8 +5,8 @@
 // damaged, locked, made by a newer Larkpost) leaves the orders unavailable
 // with a message, and is never written.
 
-#include "FieldMapping.h"
-#include "Result.h"
+#include "common/Result.h"
+#include "saleslist/FieldMapping.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -62,7 +62,9 @@ public:
     const QString& path() const { return path_; }
     QSqlDatabase connection() const;
 
-    std::vector<Stage> stages() const;
+    // The reads give nothing (not a failure) while the orders are
+    // unavailable: problem() already says why. A query that fails says why.
+    Result<std::vector<Stage>> stages() const;
     // Gives the new stage's id.
     Result<qint64> addStage(const QString& name, const QString& templatePath);
     Result<void> renameStage(qint64 id, const QString& name);
@@ -70,20 +72,22 @@ public:
     // The orders at that stage keep their record; they show no stage.
     Result<void> removeStage(qint64 id);
 
-    std::optional<FieldMapping> storedMapping(const QStringList& headers) const;
+    // None kept for these headers: nullopt.
+    Result<std::optional<FieldMapping>> storedMapping(const QStringList& headers) const;
     // Inside a transaction of the caller: keeps the mapping for these headers
     // and gives the id of the header set.
     Result<qint64> keepMapping(const QStringList& headers, const FieldMapping& mapping);
 
-    std::optional<StoredOrder> order(qint64 id) const;
-    qint64 orderCount() const;
+    // No such order: nullopt.
+    Result<std::optional<StoredOrder>> order(qint64 id) const;
+    Result<qint64> orderCount() const;
     Result<void> setNote(qint64 orderId, const QString& note);
 
     // Keeps the reply sent for the order and moves the order to the stage.
     Result<void> recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                              const QDateTime& sentAt);
     // Oldest first.
-    std::vector<ReplyRecord> replies(qint64 orderId) const;
+    Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
 
     // Where a damaged file is kept when it is set aside: its name with
     // ".damaged-" and the day, and a number when that name is taken.

@@ -1,6 +1,6 @@
-#include "OrdersImport.h"
+#include "orders/OrdersImport.h"
 
-#include "OrdersDatabase.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDateTime>
 #include <QSqlQuery>

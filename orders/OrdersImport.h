@@ -4,9 +4,9 @@
 // nothing. Orders already there (the same identifier under the same headers)
 // are left as they are, so importing the same file again adds only new rows.
 
-#include "FieldMapping.h"
-#include "Result.h"
-#include "SalesList.h"
+#include "common/Result.h"
+#include "saleslist/FieldMapping.h"
+#include "saleslist/SalesList.h"
 
 #include <functional>
 #include <variant>

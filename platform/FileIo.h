@@ -6,7 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "Result.h"
+#include "common/Result.h"
 
 namespace larkpost {
 

@@ -1,6 +1,6 @@
-#include "QtPlatform.h"
+#include "platform/QtPlatform.h"
 
-#include "FileDialogFilter.h"
+#include "platform/FileDialogFilter.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // The real platform: Qt's message boxes and file dialogs, and the desktop's
 // shell through QDesktopServices.
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 namespace larkpost {
 

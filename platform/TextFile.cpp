@@ -1,7 +1,7 @@
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
-#include "Cp932.h"
-#include "FileIo.h"
+#include "platform/Cp932.h"
+#include "platform/FileIo.h"
 
 #include <QFileDevice>
 #include <QStringDecoder>

@@ -18,7 +18,7 @@
 #include <QStringView>
 #include <functional>
 
-#include "Result.h"
+#include "common/Result.h"
 
 class QFileDevice;
 

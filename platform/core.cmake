@@ -6,11 +6,10 @@ add_library(larkpost_platform_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FileIo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilePath.h
     ${CMAKE_CURRENT_LIST_DIR}/FilePath.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Result.h
     ${CMAKE_CURRENT_LIST_DIR}/TextFile.h
     ${CMAKE_CURRENT_LIST_DIR}/TextFile.cpp)
-target_include_directories(larkpost_platform_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(larkpost_platform_core PUBLIC Qt6::Core)
+target_include_directories(larkpost_platform_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(larkpost_platform_core PUBLIC Qt6::Core larkpost_common)
 
 larkpost_add_test(NAME platform_core_tests
     SOURCES

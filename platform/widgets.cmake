@@ -4,7 +4,7 @@
 # The seam itself, Platform.h: an interface only, for rooms that receive a
 # Platform& and never make one.
 add_library(larkpost_platform_seam INTERFACE)
-target_include_directories(larkpost_platform_seam INTERFACE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(larkpost_platform_seam INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_platform_seam INTERFACE Qt6::Widgets)
 
 add_library(larkpost_platform STATIC
@@ -13,14 +13,14 @@ add_library(larkpost_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/QtPlatform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogFilter.h
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogFilter.cpp)
-target_include_directories(larkpost_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(larkpost_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_platform PUBLIC larkpost_platform_seam)
 
 if(LARKPOST_BUILD_TESTS)
     add_library(larkpost_platform_testing STATIC
         ${CMAKE_CURRENT_LIST_DIR}/testing/ScriptedPlatform.h
         ${CMAKE_CURRENT_LIST_DIR}/testing/ScriptedPlatform.cpp)
-    target_include_directories(larkpost_platform_testing PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testing)
+    target_include_directories(larkpost_platform_testing PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(larkpost_platform_testing PUBLIC larkpost_platform GTest::gtest)
 
     larkpost_add_test(NAME platform_widgets_tests GUI

@@ -1,6 +1,6 @@
-#include "AmountFields.h"
+#include "reply/AmountFields.h"
 
-#include "Amount.h"
+#include "reply/Amount.h"
 
 namespace larkpost {
 

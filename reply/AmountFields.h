@@ -4,7 +4,7 @@
 // the caller (the window, or larkpost-render) writes it. Every failure is
 // silent: the answer is then "nothing to write".
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QLocale>
 #include <QString>

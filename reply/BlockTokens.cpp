@@ -1,4 +1,4 @@
-#include "BlockTokens.h"
+#include "reply/BlockTokens.h"
 
 namespace larkpost {
 namespace {

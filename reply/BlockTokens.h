@@ -5,7 +5,7 @@
 // >=. What the tokens compare, and how: the field's text as its placeholder
 // inserts it, with the blanks around it dropped; numbers compare as numbers.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "ConditionalBlocks.h"
+#include "reply/ConditionalBlocks.h"
 
-#include "ReplyDates.h"
+#include "reply/ReplyDates.h"
 
 #include <algorithm>
 

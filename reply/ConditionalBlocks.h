@@ -10,9 +10,9 @@
 // hundred characters that may still become a token, and the text of the blocks
 // still open, which moves to temporary files when it grows large.
 
-#include "BlockTokens.h"
-#include "HeldText.h"
-#include "ReplySheet.h"
+#include "reply/BlockTokens.h"
+#include "reply/HeldText.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "DateStage.h"
+#include "reply/DateStage.h"
 
 #include <utility>
 

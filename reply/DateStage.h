@@ -3,7 +3,7 @@
 // of the placeholder pass, after the ten fields, so that dates written into
 // field texts are replaced too. What it inserts is never searched again.
 
-#include "ReplyDates.h"
+#include "reply/ReplyDates.h"
 
 #include <QString>
 #include <QStringView>

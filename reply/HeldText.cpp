@@ -1,4 +1,4 @@
-#include "HeldText.h"
+#include "reply/HeldText.h"
 
 #include <QTemporaryFile>
 

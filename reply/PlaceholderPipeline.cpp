@@ -1,4 +1,4 @@
-#include "PlaceholderPipeline.h"
+#include "reply/PlaceholderPipeline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ReplyDates.h"
+#include "reply/ReplyDates.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 // from 0 to 999 in one to three decimal digits. Names match exactly in lower
 // case; anything else stays as written.
 
-#include "BusinessCalendar.h"
+#include "calendar/BusinessCalendar.h"
 
 #include <QDate>
 #include <QHash>

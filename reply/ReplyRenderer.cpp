@@ -1,11 +1,11 @@
-#include "ReplyRenderer.h"
+#include "reply/ReplyRenderer.h"
 
-#include "Amount.h"
-#include "ConditionalBlocks.h"
-#include "DateStage.h"
-#include "HeldText.h"
-#include "PlaceholderPipeline.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "reply/Amount.h"
+#include "reply/ConditionalBlocks.h"
+#include "reply/DateStage.h"
+#include "reply/HeldText.h"
+#include "reply/PlaceholderPipeline.h"
 
 #include <algorithm>
 #include <array>

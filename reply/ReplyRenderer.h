@@ -3,8 +3,8 @@
 // is done on text; the caller shows the result once and reproduces the view's
 // focus and caret from the answer.
 
-#include "ReplyDates.h"
-#include "ReplySheet.h"
+#include "reply/ReplyDates.h"
+#include "reply/ReplySheet.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 namespace larkpost {
 namespace {

@@ -1,4 +1,4 @@
-#include "Sheet.h"
+#include "reply/Sheet.h"
 
 namespace larkpost {
 

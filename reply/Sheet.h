@@ -4,8 +4,8 @@
 // applied: the window's field rows show it, the orders fill it and read their
 // tidied amounts from it, and larkpost-render tidies its values with it.
 
-#include "AmountFields.h"
-#include "ReplySheet.h"
+#include "reply/AmountFields.h"
+#include "reply/ReplySheet.h"
 
 #include <QLocale>
 #include <QString>

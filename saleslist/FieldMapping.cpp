@@ -1,4 +1,4 @@
-#include "FieldMapping.h"
+#include "saleslist/FieldMapping.h"
 
 #include <QCryptographicHash>
 

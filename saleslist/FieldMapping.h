@@ -3,7 +3,7 @@
 // the order. A mapping belongs to one set of headers and is kept for it, so
 // the next file from the same site maps itself.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 #include <QStringList>

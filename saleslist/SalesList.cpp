@@ -1,7 +1,7 @@
-#include "SalesList.h"
+#include "saleslist/SalesList.h"
 
-#include "Cp932.h"
-#include "TextFile.h"
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QSet>

@@ -6,8 +6,8 @@
 // as it is complete, with the file's line where it starts (the header is on
 // line 1).
 
-#include "Result.h"
-#include "SalesListProblem.h"
+#include "common/Result.h"
+#include "saleslist/SalesListProblem.h"
 
 #include <QIODevice>
 #include <QString>

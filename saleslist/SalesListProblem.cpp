@@ -1,4 +1,4 @@
-#include "SalesListProblem.h"
+#include "saleslist/SalesListProblem.h"
 
 namespace larkpost::orders {
 namespace {

@@ -1,6 +1,6 @@
-#include "DateSettingsFile.h"
+#include "settings/DateSettingsFile.h"
 
-#include "ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 namespace larkpost {
 namespace {

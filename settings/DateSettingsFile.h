@@ -4,7 +4,7 @@
 // Only read: nothing writes the section, so a settings file without it
 // stays exactly as it was, and one with it keeps it as the user wrote it.
 
-#include "ReplyDates.h"
+#include "reply/ReplyDates.h"
 
 #include <QString>
 

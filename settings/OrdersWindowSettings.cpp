@@ -1,6 +1,6 @@
-#include "OrdersWindowSettings.h"
+#include "settings/OrdersWindowSettings.h"
 
-#include "ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 // the orders window, so the settings file of a user who never opens it holds
 // exactly the keys it held before.
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "ProfileFile.h"
+#include "settings/ProfileFile.h"
 
-#include "Cp932.h"
-#include "FileIo.h"
-#include "ProfileValues.h"
+#include "platform/Cp932.h"
+#include "platform/FileIo.h"
+#include "settings/ProfileValues.h"
 
 #include <QFileInfo>
 

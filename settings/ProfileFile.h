@@ -23,8 +23,8 @@
 // readProfileFile() and writeProfileFile() touch the disk. Saving is atomic: a
 // failed save leaves the old file whole.
 
-#include "Result.h"
-#include "TextFile.h"
+#include "common/Result.h"
+#include "platform/TextFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "ProfileValues.h"
+#include "settings/ProfileValues.h"
 
 #include <array>
 #include <utility>

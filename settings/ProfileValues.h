@@ -1,7 +1,7 @@
 #pragma once
 // The text forms of integer and colour values in the settings file.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QString>
 #include <QStringView>

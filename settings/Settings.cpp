@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "ProfileFile.h"
-#include "ProfileValues.h"
+#include "settings/ProfileFile.h"
+#include "settings/ProfileValues.h"
 
 #include <QDir>
 #include <QFileInfo>

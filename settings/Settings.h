@@ -2,9 +2,9 @@
 // Everything the settings file holds, read when the main window is first
 // shown and written when it is destroyed, key by key in a fixed order.
 
-#include "ReplySheet.h"
-#include "Sheet.h"
-#include "Result.h"
+#include "common/Result.h"
+#include "reply/ReplySheet.h"
+#include "reply/Sheet.h"
 
 #include <QString>
 #include <QStringList>

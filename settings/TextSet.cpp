@@ -1,7 +1,7 @@
-#include "TextSet.h"
+#include "settings/TextSet.h"
 
-#include "Resources.h"
-#include "TextSetInput.h"
+#include "resources/Resources.h"
+#include "settings/TextSetInput.h"
 
 #include <QCheckBox>
 #include <QIcon>

@@ -3,7 +3,7 @@
 // with the field's title, its saved strings (one per line) and, on pages 6 to
 // 10, its comma flag. The dialog checks nothing; only OK hands the values back.
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <QDialog>
 #include <array>

@@ -1,6 +1,6 @@
-#include "TextSetInput.h"
+#include "settings/TextSetInput.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <QLineEdit>
 

@@ -13,8 +13,8 @@ add_library(larkpost_settings_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.h
     ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.cpp)
-target_include_directories(larkpost_settings_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_platform_core larkpost_reply)
+target_include_directories(larkpost_settings_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_common larkpost_platform_core larkpost_reply)
 
 if(LARKPOST_BUILD_TESTS)
     larkpost_add_test(NAME settings_core_tests

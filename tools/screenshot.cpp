@@ -3,15 +3,15 @@
 // into edit-page.png and result-page.png, and the orders window with a few
 // imported orders into orders.png (the pictures in the README). Run it
 // under a display (for example xvfb-run) so that the fonts are the real ones.
-#include "LarkpostApplication.h"
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "OrdersWindow.h"
-#include "QtPlatform.h"
-#include "Resources.h"
-#include "TemplateEditor.h"
+#include "app/LarkpostApplication.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/QtPlatform.h"
+#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,7 +71,7 @@ bool drawOrders(TLarkpostFrm& window, LarkpostState& state, const QDir& output)
         OrdersDatabase database(state.ordersDatabasePath);
         const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
         (void)importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
-        const std::vector<Stage> stages = database.stages();
+        const std::vector<Stage> stages = database.stages().value();
         const QDateTime morning = QDateTime::currentDateTime().addSecs(-3 * 3600);
         (void)database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning);
         (void)database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning);

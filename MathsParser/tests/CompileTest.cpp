@@ -1,8 +1,8 @@
 // The compiled form (constants, operations, result slot), the failures of a
 // compile and their messages.
 
-#include "ExpressionCompiler.h"
-#include "Outcome.h"
+#include "MathsParser/ExpressionCompiler.h"
+#include "MathsParser/tests/Outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Values of whole expressions: precedence and its quirks, the functions, the
 // power rule, the error function, and the floating-point failures of a read.
 
-#include "Outcome.h"
+#include "MathsParser/tests/Outcome.h"
 
 #include <gtest/gtest.h>
 

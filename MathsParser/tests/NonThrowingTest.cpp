@@ -2,7 +2,7 @@
 // the same texts fail, the same values come out, and a failure leaves the same
 // expression in force.
 
-#include "Outcome.h"
+#include "MathsParser/tests/Outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // What writing an expression and reading its value came to, so that tables of
 // cases can name a failure kind next to the values.
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <ostream>
 #include <string>

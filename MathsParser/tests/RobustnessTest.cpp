@@ -3,10 +3,10 @@
 // bracket reduction checked against a literal, character-by-character
 // rendering of the text procedure on random encoded texts.
 
-#include "BracketReduction.h"
-#include "Outcome.h"
-#include "SlotReference.h"
-#include "Tokens.h"
+#include "MathsParser/BracketReduction.h"
+#include "MathsParser/SlotReference.h"
+#include "MathsParser/Tokens.h"
+#include "MathsParser/tests/Outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Variables and their names, the decimal separator and the language probe.
 
-#include "Outcome.h"
+#include "MathsParser/tests/Outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The version information box: its texts, its links and how it closes.
 
-#include "About.h"
-#include "ScriptedPlatform.h"
-#include "URLLabel.h"
+#include "about/About.h"
+#include "about/URLLabel.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <QApplication>
 #include <QLabel>

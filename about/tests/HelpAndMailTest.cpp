@@ -1,7 +1,7 @@
 // Where the help file is looked for, and the mail button's request.
 
-#include "ScriptedPlatform.h"
-#include "HelpAndMail.h"
+#include "about/HelpAndMail.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <QDir>
 #include <QFile>

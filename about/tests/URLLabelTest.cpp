@@ -1,8 +1,8 @@
 // The hyperlink label: its colour follows real mouse events, and an executable
 // label opens its text on any button.
 
-#include "ScriptedPlatform.h"
-#include "URLLabel.h"
+#include "about/URLLabel.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // Work held back until a window's first paint runs once, after that paint,
 // and at once for a window that is not going to be painted.
-#include "AfterFirstPaint.h"
+#include "app/AfterFirstPaint.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The field options dialog, the about box, help and mail, started from the
 // main window's toolbars.
-#include "About.h"
-#include "ModalDialog.h"
-#include "WindowFixture.h"
+#include "about/About.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

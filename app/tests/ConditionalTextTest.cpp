@@ -1,12 +1,12 @@
 // Conditional text in the window: a typed template gives on the result page
 // the reply the rules table gives larkpost-render, and the pop-up menu's
 // "条件..." writes a block for the user.
-#include "ConditionalBlockCases.h"
-#include "ModalDialog.h"
-#include "WindowFixture.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "tests/support/ConditionalBlockCases.h"
 
-#include "Colours.h"
-#include "Highlighting.h"
+#include "editor/Colours.h"
+#include "editor/Highlighting.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 // The main window's controls: names, kinds, parents, captions, hints, start
 // states and tab order, as the other rooms find them.
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -168,13 +168,13 @@ TEST_F(ControlsTest, WindowTitleFontViewsDialogsAndEvaluator)
     EXPECT_FALSE(ui().RichEdit1->isReadOnly());
     EXPECT_TRUE(ui().RichEdit2->isReadOnly());
 
-    EXPECT_EQ(window->OpenDialog1().filter, QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"));
-    EXPECT_TRUE(window->OpenDialog1().defaultExt.isEmpty());
-    EXPECT_EQ(window->SaveDialog1().filter, QStringLiteral("Textﾌｧｲﾙ|*.txt"));
-    EXPECT_EQ(window->SaveDialog1().defaultExt, QStringLiteral("txt"));
-    EXPECT_TRUE(window->SaveDialog1().confirmOverwrite);
+    EXPECT_EQ(MainWindowTestAccess::openDialog(*window).filter, QStringLiteral("Textﾌｧｲﾙ|*.txt|全てのﾌｧｲﾙ|*.*"));
+    EXPECT_TRUE(MainWindowTestAccess::openDialog(*window).defaultExt.isEmpty());
+    EXPECT_EQ(MainWindowTestAccess::saveDialog(*window).filter, QStringLiteral("Textﾌｧｲﾙ|*.txt"));
+    EXPECT_EQ(MainWindowTestAccess::saveDialog(*window).defaultExt, QStringLiteral("txt"));
+    EXPECT_TRUE(MainWindowTestAccess::saveDialog(*window).confirmOverwrite);
 
-    TMathsParser& parser = window->mathsParser();
+    TMathsParser& parser = MainWindowTestAccess::mathsParser(*window);
     const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "x"};
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(parser.VName(i), names[i - 1]);

@@ -1,10 +1,10 @@
 // Dates in the window: the pop-up menu's "日付" items insert the placeholders,
 // rendering counts from the window's clock, and the settings file's "Date"
 // section gives the form and the days off.
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
 
-#include "Cp932.h"
-#include "TestFiles.h"
+#include "platform/Cp932.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        window->setClock([] { return Today; });
+        MainWindowTestAccess::setClock(*window, [] { return Today; });
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(DatesTest, TheDayIsReadAtEachRendering)
     clickTab(1);
     EXPECT_EQ(reply(), QStringLiteral("12月16日(水)\n"));
     clickTab(0);
-    window->setClock([] { return Today.addDays(1); });
+    MainWindowTestAccess::setClock(*window, [] { return Today.addDays(1); });
     clickTab(1);
     EXPECT_EQ(reply(), QStringLiteral("12月17日(木)\n"));
 }
@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<TLarkpostFrm> openWindow()
     {
         auto window = std::make_unique<TLarkpostFrm>(platform, state, path());
-        window->setClock([] { return Today; });
+        MainWindowTestAccess::setClock(*window, [] { return Today; });
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
@@ -110,7 +110,7 @@ TEST_F(DateSettingsWindowTest, TheSectionIsReadAndKeptAsWritten)
     testfiles::writeBytes(path(), section);
     {
         auto window = openWindow();
-        EXPECT_EQ(window->dateSettings().format, QStringLiteral("yyyy年M月d日"));
+        EXPECT_EQ(MainWindowTestAccess::dateSettings(*window).format, QStringLiteral("yyyy年M月d日"));
         window->controls().RichEdit1->setPlainText(QStringLiteral("$bdate+1$"));
         window->activateWindow();
         QTabBar* bar = window->controls().PageControl1->tabBar();
@@ -128,5 +128,5 @@ TEST_F(DateSettingsWindowTest, ADayOffThatDoesNotReadIsReported)
     const auto errors = platform.callsOf(ScriptedPlatform::CallKind::ShowError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].text.contains(QStringLiteral("'2026-13-01'"))) << errors[0].text.toStdString();
-    EXPECT_EQ(window->dateSettings().daysOff, QList<QDate>{QDate(2026, 12, 17)});
+    EXPECT_EQ(MainWindowTestAccess::dateSettings(*window).daysOff, QList<QDate>{QDate(2026, 12, 17)});
 }

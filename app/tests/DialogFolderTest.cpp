@@ -1,11 +1,11 @@
 // Where the file dialogs of a real window start: an installed copy (settings in
 // the user's configuration folder) starts in the user's folders, never in its
 // own program folder; later dialogs start where the user last went.
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "ModalDialog.h"
-#include "OrdersWindow.h"
-#include "QtPlatform.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/tests/ModalDialog.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/QtPlatform.h"
 
 #include <QDir>
 #include <QFileDialog>

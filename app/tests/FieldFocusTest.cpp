@@ -1,5 +1,5 @@
 // Enter in the fields, and when leaving a field does (and does not) happen.
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

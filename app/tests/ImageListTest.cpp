@@ -1,5 +1,5 @@
-#include "ImageList.h"
-#include "WindowFixture.h"
+#include "app/ImageList.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QToolButton>
 
@@ -31,8 +31,8 @@ using WindowImagesTest = WindowTest;
 
 TEST_F(WindowImagesTest, ToolbarsShareTheElevenImagesOfTheProgramStrip)
 {
-    ASSERT_EQ(window->imageList().count(), 11);
-    const QImage copy = window->imageList().icon(4).pixmap(20, 20).toImage();
+    ASSERT_EQ(MainWindowTestAccess::imageList(*window).count(), 11);
+    const QImage copy = MainWindowTestAccess::imageList(*window).icon(4).pixmap(20, 20).toImage();
     EXPECT_EQ(ui().CopyBtn->icon().pixmap(20, 20).toImage(), copy);
     EXPECT_EQ(ui().AllCopyBtn->icon().pixmap(20, 20).toImage(), copy);
     EXPECT_FALSE(ui().insertButtons[1]->icon().isNull());

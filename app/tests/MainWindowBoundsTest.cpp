@@ -1,6 +1,6 @@
 // The main window's outer bounds when its frame becomes known only after the
 // window is on the screen, as on X11.
-#include "MainWindowBounds.h"
+#include "app/MainWindowBounds.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,13 +1,13 @@
 // The road through the real window: a sales list imported and mapped, an
 // order selected, its reply as typing it by hand gives, copying it records it,
 // and the record is there after a restart.
-#include "ModalDialog.h"
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersWindow.h"
-#include "TemplateEditor.h"
-#include "TestFiles.h"
-#include "WindowFixture.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "editor/TemplateEditor.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/window/OrdersWindow.h"
+#include "tests/support/TestFiles.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,7 +64,7 @@ protected:
     // Chooses a stage as the user does, its template bound first.
     static void chooseStage(orders::OrdersWindow& orders, int stageIndex, const QString& templatePath)
     {
-        const orders::Stage stage = orders.database().stages().at(stageIndex);
+        const orders::Stage stage = orders.database().stages().value().at(stageIndex);
         ASSERT_TRUE(orders.database().setStageTemplate(stage.id, templatePath));
         auto* choice = orders.findChild<QComboBox*>("StageChoice");
         const int item = choice->findText(stage.name);
@@ -106,7 +107,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     EXPECT_EQ(listed.index(1, orders::OrderListModel::Total).data().toString(), "12,500");
 
     // The shipping stage's template, chosen as the user chooses a stage.
-    const qint64 shipped = orders.database().stages()[2].id;
+    const qint64 shipped = orders.database().stages().value()[2].id;
     ASSERT_TRUE(orders.database().setStageTemplate(shipped, templatePath));
     auto* stage = orders.findChild<QComboBox*>("StageChoice");
     const int shippedItem = stage->findText("発送連絡");
@@ -139,14 +140,14 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
 
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
     const qint64 order = *orders.selectedOrder();
-    ASSERT_EQ(orders.database().replies(order).size(), 1u);
+    ASSERT_EQ(orders.database().replies(order).value().size(), 1u);
     // The mail program records the reply only when it starts.
     platform.scriptOpenUrl(false);
     QTest::mouseClick(ui().MailBtn, Qt::LeftButton);
-    EXPECT_EQ(orders.database().replies(order).size(), 1u);
+    EXPECT_EQ(orders.database().replies(order).value().size(), 1u);
     platform.scriptOpenUrl(true);
     QTest::mouseClick(ui().MailBtn, Qt::LeftButton);
-    EXPECT_EQ(orders.database().replies(order).size(), 2u);
+    EXPECT_EQ(orders.database().replies(order).value().size(), 2u);
 
     // A restart shows the order at its stage, with its reply.
     window.reset();
@@ -158,7 +159,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     EXPECT_EQ(rows.index(1, orders::OrderListModel::StageReached).data().toString(), "発送連絡");
     EXPECT_FALSE(rows.index(1, orders::OrderListModel::LastReply).data().toString().isEmpty());
     EXPECT_TRUE(rows.index(0, orders::OrderListModel::StageReached).data().toString().isEmpty());
-    const std::vector<orders::ReplyRecord> record = reopened.database().replies(order);
+    const std::vector<orders::ReplyRecord> record = reopened.database().replies(order).value();
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].reply, byHand);
     EXPECT_EQ(record[0].stageName, "発送連絡");
@@ -195,7 +196,7 @@ TEST_F(OrdersRoad, TheListSortsAmountsAsNumbersAndSearchesBidderAndItem)
     clickTab(1);
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
     for (const qint64 id : {1, 2, 3})
-        EXPECT_EQ(orders.database().replies(id).size(), 0u) << id;
+        EXPECT_EQ(orders.database().replies(id).value().size(), 0u) << id;
 }
 
 TEST_F(OrdersRoad, AnUnusableOrdersFileLeavesTheWindowWorking)
@@ -208,6 +209,32 @@ TEST_F(OrdersRoad, AnUnusableOrdersFileLeavesTheWindowWorking)
     typeInto(3, "1500");
     press(Qt::Key_Tab);
     EXPECT_EQ(text(3), "1,500");
+}
+
+TEST_F(OrdersRoad, ARecordThatCannotBeReadIsExplainedNotShownEmpty)
+{
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    const QString list = dir.filePath("sales.csv");
+    writeBytes(list, "注文番号,落札者名,商品名,落札価格,発送料金\nA-1,山田,壺,1500,800\n");
+    orders::OrdersWindow& orders = openOrders();
+    importList(orders, list);
+    ASSERT_EQ(table(orders).model()->rowCount(), 1);
+    clickRow(table(orders), 0);
+
+    QSqlQuery change(orders.database().connection());
+    ASSERT_TRUE(change.exec("ALTER TABLE replies RENAME TO taken_away"));
+    platform.clearCalls();
+    // A record dialog that opens anyway is an empty record shown as if true.
+    QTimer::singleShot(50, &orders, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the record was shown";
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(orders.findChild<QPushButton*>("RecordBtn"), Qt::LeftButton);
+    const QStringList errors = platform.textsOf(ScriptedPlatform::CallKind::ShowError);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("返信の記録を読み込めませんでした。")) << errors[0].toStdString();
 }
 
 TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
@@ -243,10 +270,10 @@ TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
     EXPECT_EQ(reply(), "高橋 翔様 発送しました\n");
     QTest::mouseClick(ui().AllCopyBtn, Qt::LeftButton);
 
-    const std::vector<orders::ReplyRecord> firstRecord = orders.database().replies(first);
+    const std::vector<orders::ReplyRecord> firstRecord = orders.database().replies(first).value();
     ASSERT_EQ(firstRecord.size(), 1u);
     EXPECT_EQ(firstRecord[0].reply, "吉田 一郎様 ありがとうございました\n");
-    const std::vector<orders::ReplyRecord> secondRecord = orders.database().replies(second);
+    const std::vector<orders::ReplyRecord> secondRecord = orders.database().replies(second).value();
     ASSERT_EQ(secondRecord.size(), 2u);
     EXPECT_EQ(secondRecord[0].reply, "高橋 翔様 ありがとうございました\n");
     EXPECT_EQ(secondRecord[1].reply, "高橋 翔様 発送しました\n");
@@ -300,7 +327,7 @@ TEST_F(OrdersRoad, AListThatCannotBeImportedIsExplainedInJapanese)
         EXPECT_TRUE(errors[0].endsWith(QString::fromUtf8(c.reason))) << errors[0].toStdString();
         EXPECT_FALSE(errors[0].contains(QRegularExpression("[A-Za-z]{4,}"))) << errors[0].toStdString();
     }
-    EXPECT_EQ(orders.database().orderCount(), 0);
+    EXPECT_EQ(orders.database().orderCount().value(), 0);
 }
 
 TEST_F(OrdersRoad, ADamagedOrdersFileIsSetAsideForANewOneWhenTheUserAgrees)

@@ -1,12 +1,12 @@
 // Where the orders window opens: wholly on the main window's screen, and where
 // the user left it in the previous run, kept in a section of the settings file
 // that only a run which opened the window writes.
-#include "ChildWindowPlacement.h"
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "OrdersWindow.h"
-#include "ProfileFile.h"
-#include "ScriptedPlatform.h"
+#include "app/ChildWindowPlacement.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "orders/window/OrdersWindow.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "settings/ProfileFile.h"
 
 #include <QFile>
 #include <QScreen>

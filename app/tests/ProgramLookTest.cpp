@@ -1,7 +1,7 @@
 // The look and language every window of the program shares once the
 // application is prepared as at start.
-#include "LarkpostApplication.h"
-#include "WindowFixture.h"
+#include "app/LarkpostApplication.h"
+#include "app/tests/WindowFixture.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // The road of one reply: fields typed, the result page selected by the user,
 // the reply built from the template with the amounts as reformatted.
-#include "RenderingGuard.h"
-#include "WindowFixture.h"
+#include "app/RenderingGuard.h"
+#include "app/tests/WindowFixture.h"
 
 #include <stdexcept>
 
@@ -70,7 +70,7 @@ TEST_F(ReplyRoadTest, EachSelectionRebuildsTheReplyFromTheCurrentFields)
 TEST_F(ReplyRoadTest, ProgramSelectionOfAPageDoesNotRender)
 {
     ui().RichEdit1->setPlainText(QStringLiteral("text"));
-    window->selectPageQuietly(ui().TabSheet2);
+    MainWindowTestAccess::selectPageQuietly(*window, ui().TabSheet2);
     EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
     EXPECT_EQ(reply(), QString());
 }

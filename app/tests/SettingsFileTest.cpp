@@ -1,13 +1,14 @@
 // The settings file through the main window: read at the first show, written
 // when the window is destroyed, and what survives a restart.
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "MainWindowBounds.h"
-#include "Colours.h"
-#include "ModalDialog.h"
-#include "ProfileFile.h"
-#include "ScriptedPlatform.h"
-#include "WindowFixture.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/MainWindowBounds.h"
+#include "app/tests/MainWindowTestAccess.h"
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "editor/Colours.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "settings/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,8 +109,8 @@ TEST_F(SettingsFileTest, WhatTheUserChangedComesBackAfterARestart)
     QComboBox* field2 = window->controls().field(2);
     EXPECT_EQ(listedStrings(*field2), (QStringList{QStringLiteral("壺"), QStringLiteral("皿")}));
     EXPECT_TRUE(field2->currentText().isEmpty());
-    EXPECT_EQ(window->sheetView().sheet().commaFlags()[6], 1);
-    EXPECT_EQ(window->sheetView().sheet().commaFlags()[7], 0);
+    EXPECT_EQ(MainWindowTestAccess::sheetView(*window).sheet().commaFlags()[6], 1);
+    EXPECT_EQ(MainWindowTestAccess::sheetView(*window).sheet().commaFlags()[7], 0);
     EXPECT_TRUE(platform.calls().empty());
     EXPECT_EQ(openDialogFolder(*window, platform), dir.path() + u'/');
 }
@@ -219,7 +220,7 @@ TEST_F(SettingsFileTest, AColourThatDoesNotConvertIsReportedAndKeepsWhatFollowsI
         EXPECT_EQ(insertedPlaceholderColour(*window, 2), toQColor(defaultHighlightColour(2), window->palette()));
         EXPECT_EQ(window->controls().titleLabels[1]->text(), defaultTitle(1));
         EXPECT_EQ(window->controls().field(1)->count(), 0);
-        EXPECT_EQ(window->sheetView().sheet().commaFlags()[6], 1);
+        EXPECT_EQ(MainWindowTestAccess::sheetView(*window).sheet().commaFlags()[6], 1);
         openTemplate(*window, dir.filePath(QStringLiteral("new.txt")));
     }
     EXPECT_EQ(stored("SetColor", "Def"), u"clBlack");

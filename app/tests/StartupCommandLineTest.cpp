@@ -1,8 +1,8 @@
 // larkpost's command line: what starts the window, what ends the program
 // before any window, and that --help and --version need no display.
-#include "LarkpostApplication.h"
-#include "StartupCommandLine.h"
-#include "TestFiles.h"
+#include "app/LarkpostApplication.h"
+#include "app/StartupCommandLine.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>

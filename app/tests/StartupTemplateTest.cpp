@@ -1,13 +1,13 @@
 // A template named on the command line: opened at start-up as Open opens a
 // chosen file, with the same message when it cannot be read, and remembered
 // in the settings file as the last template.
-#include "Colours.h"
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "ProfileFile.h"
-#include "ScriptedPlatform.h"
-#include "TemplateEditor.h"
-#include "TestFiles.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "editor/Colours.h"
+#include "editor/TemplateEditor.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "settings/ProfileFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The template editor's commands reached through the main window itself: the
 // key routes of the real window, the insert buttons, the close question and
 // the refresh, each by real input.
-#include "ViewText.h"
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
+#include "editor/ViewText.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,11 +2,12 @@
 // A shown, active main window on the offscreen platform, with a scripted
 // platform behind it, and the few steps the tests take through real events.
 
-#include "LarkpostState.h"
-#include "Larkpostmain.h"
-#include "ScriptedPlatform.h"
-#include "SheetView.h"
-#include "ViewText.h"
+#include "app/LarkpostState.h"
+#include "app/Larkpostmain.h"
+#include "app/SheetView.h"
+#include "app/tests/MainWindowTestAccess.h"
+#include "editor/ViewText.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ protected:
     }
 
     const LarkpostControls& ui() const { return window->controls(); }
-    const larkpost::Sheet& sheet() const { return window->sheetView().sheet(); }
+    const larkpost::Sheet& sheet() const { return MainWindowTestAccess::sheetView(*window).sheet(); }
     // The texts the ten fields show.
     larkpost::FieldTexts shownTexts() const
     {
@@ -80,7 +81,7 @@ protected:
     {
         larkpost::FieldOptions options = sheet().options();
         change(options);
-        window->sheetView().setOptions(options);
+        MainWindowTestAccess::sheetView(*window).setOptions(options);
     }
     QComboBox* field(int index) const { return ui().field(index); }
     QString text(int index) const { return field(index)->currentText(); }

@@ -1,9 +1,9 @@
 // The characters of the template on their way through the window: the reply
 // on the result page, the saved file and larkpost-render agree.
-#include "RenderCommand.h"
-#include "TextFile.h"
-#include "ViewText.h"
-#include "WindowFixture.h"
+#include "app/tests/WindowFixture.h"
+#include "cli/RenderCommand.h"
+#include "editor/ViewText.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

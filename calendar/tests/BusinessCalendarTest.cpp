@@ -1,4 +1,4 @@
-#include "BusinessCalendar.h"
+#include "calendar/BusinessCalendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "JapaneseHolidays.h"
+#include "calendar/JapaneseHolidays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // larkpost-render --csv run as a process: one reply file per row.
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // larkpost-render run as a process, the way scripts use it.
-#include "ConditionalBlockCases.h"
+#include "tests/support/ConditionalBlockCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reply file names never leave their folder and never repeat within a batch.
-#include "ReplyFileNames.h"
+#include "cli/ReplyFileNames.h"
 
 #include <gtest/gtest.h>
 

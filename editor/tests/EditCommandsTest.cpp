@@ -1,4 +1,4 @@
-#include "EditorHost.h"
+#include "editor/tests/EditorHost.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "EditorHost.h"
+#include "editor/tests/EditorHost.h"
 
-#include "Colours.h"
+#include "editor/Colours.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // the main window's names, with the real editor object built over them. The
 // host wires nothing itself: what the controls do is the editor's own wiring.
 
-#include "ReplySheet.h"
-#include "ScriptedPlatform.h"
-#include "TemplateEditor.h"
+#include "editor/TemplateEditor.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "reply/ReplySheet.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "EditorHost.h"
+#include "editor/tests/EditorHost.h"
 
-#include "Colours.h"
-#include "ViewText.h"
+#include "editor/Colours.h"
+#include "editor/ViewText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // A highlighting pass after edits looks only at what the edits can affect; the
 // colours must be those of a pass over the whole text, whatever the edits were.
-#include "EditorHost.h"
+#include "editor/tests/EditorHost.h"
 
-#include "HighlightTracker.h"
+#include "editor/HighlightTracker.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
-#include "EditorHost.h"
+#include "editor/tests/EditorHost.h"
 
-#include "PlaceholderInsertion.h"
+#include "editor/PlaceholderInsertion.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "EditorHost.h"
-#include "TestFiles.h"
+#include "editor/tests/EditorHost.h"
+#include "tests/support/TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,14 +1,15 @@
 // The orders file: importing, re-importing, stages, the record of replies, and
 // files that cannot be used.
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "TestFiles.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string_view>
 #include <unistd.h>
@@ -77,8 +78,10 @@ TEST_F(OrdersFile, ANewFileHasTheDefaultStages)
 {
     OrdersDatabase database(path());
     ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    const Result<std::vector<Stage>> stages = database.stages();
+    ASSERT_TRUE(stages) << stages.error().toStdString();
     QStringList names;
-    for (const Stage& stage : database.stages())
+    for (const Stage& stage : *stages)
         names << stage.name;
     EXPECT_EQ(names, defaultStageNames());
 }
@@ -101,14 +104,14 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     ASSERT_TRUE(imported(second));
     EXPECT_EQ(second->added, 1);
     EXPECT_EQ(second->known, 3);
-    EXPECT_EQ(database.orderCount(), 4);
+    EXPECT_EQ(database.orderCount().value(), 4);
 
     // The text in the price column is kept as it stands.
-    const std::optional<StoredOrder> third = database.order(3);
+    const std::optional<StoredOrder> third = database.order(3).value();
     ASSERT_TRUE(third);
     EXPECT_EQ(third->identifier, "A-3");
     EXPECT_EQ(third->fields[3], "未定");
-    EXPECT_EQ(database.storedMapping(headers()), mapping);
+    EXPECT_EQ(database.storedMapping(headers()).value(), mapping);
 }
 
 TEST_F(OrdersFile, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
@@ -141,7 +144,7 @@ TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
         const Imported outcome = importSalesList(database, writeList(c.bytes), mapping);
         EXPECT_FALSE(outcome);
         EXPECT_EQ(failureText(outcome), c.error);
-        EXPECT_EQ(database.orderCount(), 0);
+        EXPECT_EQ(database.orderCount().value(), 0);
     }
 
     QByteArray large = "注文番号,落札者名,商品名,落札価格,発送料金\n";
@@ -151,8 +154,8 @@ TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
         database, writeList(large), mapping, [](qint64 done, qint64 total) { return done < total / 2; });
     ASSERT_TRUE(cancelled) << failureText(cancelled);
     EXPECT_TRUE(cancelled->cancelled);
-    EXPECT_EQ(database.orderCount(), 0);
-    EXPECT_FALSE(database.storedMapping(headers()));
+    EXPECT_EQ(database.orderCount().value(), 0);
+    EXPECT_FALSE(database.storedMapping(headers()).value());
 }
 
 TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
@@ -164,19 +167,19 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
         FieldMapping mapping = byTitles(headers());
         mapping.noteField = 7;
         ASSERT_TRUE(imported(importSalesList(database, list, mapping)));
-        const qint64 shipped = database.stages()[2].id;
+        const qint64 shipped = database.stages().value()[2].id;
         const Result<void> noted = database.setNote(2, QStringLiteral("追跡 1234"));
         ASSERT_TRUE(noted) << noted.error().toStdString();
-        ASSERT_TRUE(database.recordReply(2, database.stages()[0].id, QStringLiteral("お礼"), sent));
+        ASSERT_TRUE(database.recordReply(2, database.stages().value()[0].id, QStringLiteral("お礼"), sent));
         ASSERT_TRUE(database.recordReply(2, shipped, QStringLiteral("発送しました"), sent.addSecs(60)));
         EXPECT_FALSE(database.recordReply(99, shipped, QStringLiteral("x"), sent));
     }
     OrdersDatabase reopened(path());
-    const std::optional<StoredOrder> order = reopened.order(2);
+    const std::optional<StoredOrder> order = reopened.order(2).value();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->fields[7], "追跡 1234");
-    EXPECT_EQ(order->stageId, reopened.stages()[2].id);
-    const std::vector<ReplyRecord> record = reopened.replies(2);
+    EXPECT_EQ(order->stageId, reopened.stages().value()[2].id);
+    const std::vector<ReplyRecord> record = reopened.replies(2).value();
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].stageName, "落札お礼");
     EXPECT_EQ(record[1].stageName, "発送連絡");
@@ -188,7 +191,7 @@ TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
 {
     OrdersDatabase database(path());
     ASSERT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
-    const qint64 first = database.stages()[0].id;
+    const qint64 first = database.stages().value()[0].id;
     ASSERT_TRUE(database.recordReply(1, first, QStringLiteral("r"), QDateTime::currentDateTimeUtc()));
     ASSERT_TRUE(database.renameStage(first, QStringLiteral("お礼")));
     ASSERT_TRUE(database.setStageTemplate(first, QStringLiteral("/t/orei.txt")));
@@ -198,11 +201,40 @@ TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
     EXPECT_FALSE(database.renameStage(first, QStringLiteral("  ")));
     ASSERT_TRUE(database.removeStage(first));
 
-    const std::vector<Stage> stages = database.stages();
+    const std::vector<Stage> stages = database.stages().value();
     ASSERT_EQ(stages.size(), 4u);
     EXPECT_EQ(stages.back().name, "評価");
-    EXPECT_FALSE(database.order(1)->stageId);
-    EXPECT_EQ(database.replies(1).at(0).stageName, "落札お礼");
+    EXPECT_FALSE(database.order(1).value()->stageId);
+    EXPECT_EQ(database.replies(1).value().at(0).stageName, "落札お礼");
+}
+
+TEST_F(OrdersFile, AReadThatFailsSaysWhyInsteadOfGivingNothing)
+{
+    OrdersDatabase database(path());
+    ASSERT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
+    ASSERT_TRUE(database.recordReply(1, std::nullopt, QStringLiteral("お礼"), QDateTime::currentDateTimeUtc()));
+
+    // Each table taken away under the open store in turn: the reads that need
+    // it fail with a reason, and work again once it is back.
+    struct Case {
+        const char* table;
+        std::function<QString()> readError;
+    };
+    const Case cases[] = {
+        {"stages", [&] { return database.stages().error(); }},
+        {"orders", [&] { return database.order(1).error(); }},
+        {"orders", [&] { return database.orderCount().error(); }},
+        {"replies", [&] { return database.replies(1).error(); }},
+        {"field_mappings", [&] { return database.storedMapping(headers()).error(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        QSqlQuery change(database.connection());
+        ASSERT_TRUE(change.exec(QStringLiteral("ALTER TABLE %1 RENAME TO taken_away").arg(c.table)));
+        EXPECT_FALSE(c.readError().isEmpty());
+        ASSERT_TRUE(change.exec(QStringLiteral("ALTER TABLE taken_away RENAME TO %1").arg(c.table)));
+        EXPECT_TRUE(c.readError().isEmpty());
+    }
 }
 
 TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
@@ -279,8 +311,8 @@ TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
             database.recordReply(1, std::nullopt, QString::number(turn), QDateTime::currentDateTimeUtc());
         ASSERT_TRUE(recorded) << recorded.error().toStdString();
     }
-    EXPECT_EQ(one.replies(1).size(), 20u);
-    EXPECT_EQ(two.replies(1).size(), 20u);
+    EXPECT_EQ(one.replies(1).value().size(), 20u);
+    EXPECT_EQ(two.replies(1).value().size(), 20u);
 }
 
 TEST_F(OrdersFile, AWriteBlockedByAnotherProgramSaysSoAndKeepsNothingHalfDone)
@@ -339,8 +371,8 @@ TEST_F(OrdersFile, ADamagedFileIsSetAsideWithItsCompanionsAndANewOneStarted)
 
     ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
     EXPECT_FALSE(database.isDamaged());
-    EXPECT_EQ(database.stages().size(), defaultStageNames().size());
-    EXPECT_EQ(database.orderCount(), 0);
+    EXPECT_EQ(database.stages().value().size(), defaultStageNames().size());
+    EXPECT_EQ(database.orderCount().value(), 0);
     EXPECT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
 }
 

@@ -1,4 +1,4 @@
-#include "MappingDialog.h"
+#include "orders/window/MappingDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

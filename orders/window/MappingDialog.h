@@ -4,7 +4,7 @@
 // header, or (free fields only) the order's own note; the identifying column
 // is "MapId" (none: the whole row names the order).
 
-#include "FieldMapping.h"
+#include "saleslist/FieldMapping.h"
 
 #include <QDialog>
 #include <array>

@@ -1,14 +1,14 @@
-#include "OrdersWindow.h"
+#include "orders/window/OrdersWindow.h"
 
-#include "MappingDialog.h"
-#include "OrderListModel.h"
-#include "OrdersDatabase.h"
-#include "OrdersImport.h"
-#include "SalesList.h"
-#include "SalesListMessages.h"
-#include "StagesDialog.h"
-#include "TemplateEditor.h"
-#include "TemplateFiles.h"
+#include "editor/TemplateEditor.h"
+#include "editor/TemplateFiles.h"
+#include "orders/OrderListModel.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
+#include "orders/window/MappingDialog.h"
+#include "orders/window/SalesListMessages.h"
+#include "orders/window/StagesDialog.h"
+#include "saleslist/SalesList.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -185,7 +185,10 @@ void OrdersWindow::reloadStages()
 {
     stageChoice_->clear();
     stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
-    for (const Stage& stage : database_->stages())
+    const Result<std::vector<Stage>> stages = database_->stages();
+    if (!stages)
+        showStatus(QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
+    for (const Stage& stage : stages ? *stages : std::vector<Stage>())
         stageChoice_->addItem(stage.name, QVariant::fromValue(stage.id));
     const int chosen = chosenStage_ ? stageChoice_->findData(QVariant::fromValue(*chosenStage_)) : 0;
     if (chosen < 0)
@@ -222,12 +225,16 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
         return;
     }
     const qint64 id = search_->index(current.row(), OrderListModel::OrderId).data().toLongLong();
-    const std::optional<StoredOrder> order = database_->order(id);
-    if (!order)
+    const Result<std::optional<StoredOrder>> order = database_->order(id);
+    if (!order) {
+        showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(order.error()));
+        return;
+    }
+    if (!*order)
         return;
     selectedOrder_ = id;
-    note_->setText(order->note);
-    fillSheet(order->fields);
+    note_->setText((*order)->note);
+    fillSheet((*order)->fields);
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)
@@ -248,10 +255,15 @@ void OrdersWindow::stageChosen(int index)
         chosenStage_.reset();
         return;
     }
-    const auto stages = database_->stages();
-    const auto stage = std::find_if(stages.begin(), stages.end(),
+    const Result<std::vector<Stage>> stages = database_->stages();
+    if (!stages) {
+        platform_.showError(this, QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
+        reloadStages();
+        return;
+    }
+    const auto stage = std::find_if(stages->begin(), stages->end(),
                                     [&](const Stage& s) { return s.id == id.toLongLong(); });
-    if (stage == stages.end())
+    if (stage == stages->end())
         return;
     QString path = stage->templatePath;
     if (path.isEmpty()) {
@@ -284,15 +296,22 @@ void OrdersWindow::noteEdited()
 {
     if (!selectedOrder_)
         return;
-    const std::optional<StoredOrder> before = database_->order(*selectedOrder_);
-    if (!before || before->note == note_->text())
+    const Result<std::optional<StoredOrder>> before = database_->order(*selectedOrder_);
+    if (!before) {
+        platform_.showError(this, QStringLiteral("メモを保存できませんでした。\n%1").arg(before.error()));
+        return;
+    }
+    if (!*before || (*before)->note == note_->text())
         return;
     if (const Result<void> kept = database_->setNote(*selectedOrder_, note_->text()); !kept) {
         platform_.showError(this, kept.error());
         return;
     }
-    if (const std::optional<StoredOrder> order = database_->order(*selectedOrder_))
-        fillSheet(order->fields);
+    const Result<std::optional<StoredOrder>> order = database_->order(*selectedOrder_);
+    if (!order)
+        showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(order.error()));
+    else if (*order)
+        fillSheet((*order)->fields);
 }
 
 void OrdersWindow::replySent(const QString& reply)
@@ -323,8 +342,12 @@ void OrdersWindow::importSalesList()
         return;
     }
     const FieldTitles& titles = sheet_.titles();
-    const FieldMapping stored =
-        database_->storedMapping(*headers).value_or(mappingByTitles(*headers, titles));
+    const Result<std::optional<FieldMapping>> kept = database_->storedMapping(*headers);
+    if (!kept) {
+        platform_.showError(this, QStringLiteral("取り込めませんでした。\n%1").arg(kept.error()));
+        return;
+    }
+    const FieldMapping stored = kept->value_or(mappingByTitles(*headers, titles));
     MappingDialog mappingDialog(*headers, stored, titles, this);
     if (mappingDialog.exec() != QDialog::Accepted)
         return;
@@ -367,8 +390,13 @@ void OrdersWindow::showRecord()
 {
     if (!selectedOrder_)
         return;
+    const Result<std::vector<ReplyRecord>> records = database_->replies(*selectedOrder_);
+    if (!records) {
+        platform_.showError(this, QStringLiteral("返信の記録を読み込めませんでした。\n%1").arg(records.error()));
+        return;
+    }
     QString text;
-    for (const ReplyRecord& record : database_->replies(*selectedOrder_))
+    for (const ReplyRecord& record : *records)
         text += QStringLiteral("■ %1  %2\n%3\n\n")
                     .arg(record.sentAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                          record.stageName, record.reply);

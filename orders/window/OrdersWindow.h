@@ -4,8 +4,8 @@
 // of one order's replies. It works on the orders file, fills the reply sheet
 // it is given and opens a stage's template in the template editor.
 
-#include "Platform.h"
-#include "Sheet.h"
+#include "platform/Platform.h"
+#include "reply/Sheet.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SalesListMessages.h"
+#include "orders/window/SalesListMessages.h"
 
 #include <QDir>
 

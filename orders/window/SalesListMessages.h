@@ -1,8 +1,8 @@
 #pragma once
 // Why a sales list could not be read or imported, in the window's words.
 
-#include "OrdersImport.h"
-#include "SalesListProblem.h"
+#include "orders/OrdersImport.h"
+#include "saleslist/SalesListProblem.h"
 
 #include <QString>
 

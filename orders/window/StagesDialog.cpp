@@ -1,7 +1,7 @@
-#include "StagesDialog.h"
+#include "orders/window/StagesDialog.h"
 
-#include "OrdersDatabase.h"
-#include "TemplateFiles.h"
+#include "editor/TemplateFiles.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -56,7 +56,10 @@ void StagesDialog::reload()
 {
     const int row = list_->currentRow();
     list_->clear();
-    for (const Stage& stage : database_.stages()) {
+    const Result<std::vector<Stage>> stages = database_.stages();
+    if (!stages)
+        platform_.showError(this, QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
+    for (const Stage& stage : stages ? *stages : std::vector<Stage>()) {
         const QString bound = stage.templatePath.isEmpty() ? QStringLiteral("テンプレートなし")
                                                            : QFileInfo(stage.templatePath).fileName();
         auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(stage.name, bound), list_);

@@ -1,8 +1,8 @@
 #pragma once
 // Editing the stages: add, rename, remove, and bind each to its template file.
 
-#include "Platform.h"
-#include "Result.h"
+#include "common/Result.h"
+#include "platform/Platform.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // it, the help's section on redistribution and the AppStream metadata all call
 // Larkpost freeware (as the about box's "フリーソフトです。" does), never free
 // (open-source) software.
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QRegularExpression>
 #include <QString>

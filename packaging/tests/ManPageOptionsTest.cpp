@@ -1,7 +1,7 @@
 // The manual pages stay in step with the programs: every option that --help
 // lists has its entry in each page's option list (English and Japanese), and
 // no page describes an option the program does not take.
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // "cancel" answer) instead of blocking; answers left unused at the end fail
 // it too, since the test expected a question that never came.
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QStringList>
 #include <deque>

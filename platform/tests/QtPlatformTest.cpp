@@ -1,6 +1,6 @@
 // The real message boxes and file dialogs, answered by a timer that finds the
 // active modal dialog: no test waits for a person.
-#include "QtPlatform.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

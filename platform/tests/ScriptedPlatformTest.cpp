@@ -1,4 +1,4 @@
-#include "ScriptedPlatform.h"
+#include "platform/testing/ScriptedPlatform.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Cp932.h"
-#include "TestFiles.h"
-#include "TextFile.h"
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

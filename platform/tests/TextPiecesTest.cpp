@@ -1,8 +1,8 @@
 // A template read in pieces decodes to the same text as the whole file, from
 // a file (read twice when it is UTF-8) and from a pipe (held until the encoding
 // is known), with pieces cut between any bytes the reads happen to end at.
-#include "Cp932.h"
-#include "TextFile.h"
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AmountFields.h"
+#include "reply/AmountFields.h"
 
 #include <gtest/gtest.h>
 

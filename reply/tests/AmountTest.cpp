@@ -1,4 +1,4 @@
-#include "Amount.h"
+#include "reply/Amount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Conditional blocks: the rules through the renderer, the numbers they read,
 // the tokens that pair, and blocks that hold more than is kept in memory.
-#include "BlocksByPattern.h"
-#include "ConditionalBlockCases.h"
-#include "ConditionalBlocks.h"
-#include "ReplyRenderer.h"
+#include "reply/ConditionalBlocks.h"
+#include "reply/ReplyRenderer.h"
+#include "tests/support/BlocksByPattern.h"
+#include "tests/support/ConditionalBlockCases.h"
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "DatesByPattern.h"
-#include "DateStage.h"
-#include "ReplyRenderer.h"
+#include "reply/DateStage.h"
+#include "reply/ReplyRenderer.h"
+#include "tests/support/DatesByPattern.h"
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <gtest/gtest.h>
 

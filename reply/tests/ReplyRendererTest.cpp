@@ -1,6 +1,6 @@
-#include "ReplyRenderer.h"
+#include "reply/ReplyRenderer.h"
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <gtest/gtest.h>
 

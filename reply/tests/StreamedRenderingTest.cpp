@@ -1,9 +1,9 @@
 // A template that arrives in pieces, cut anywhere, renders to the same reply
 // and the same selection as the whole template at once.
-#include "HeldText.h"
-#include "ReplyRenderer.h"
+#include "reply/HeldText.h"
+#include "reply/ReplyRenderer.h"
 
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reading sales lists: encodings, separators, quoting, and the line named for
 // every row that cannot be read.
-#include "SalesList.h"
+#include "saleslist/SalesList.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Cp932.h"
-#include "DateSettingsFile.h"
-#include "ProfileFile.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "platform/Cp932.h"
+#include "settings/DateSettingsFile.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

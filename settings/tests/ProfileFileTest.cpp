@@ -1,5 +1,5 @@
-#include "Cp932.h"
-#include "ProfileFile.h"
+#include "platform/Cp932.h"
+#include "settings/ProfileFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Cp932.h"
-#include "ProfileFile.h"
-#include "Settings.h"
+#include "platform/Cp932.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The title byte limit and the saved strings as lines.
 
-#include "TextSetInput.h"
+#include "settings/TextSetInput.h"
 
 #include <gtest/gtest.h>
 

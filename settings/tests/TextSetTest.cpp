@@ -1,6 +1,6 @@
 // The field options dialog, shown and driven headless.
 
-#include "TextSet.h"
+#include "settings/TextSet.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // field texts of 1 MB and expressions of 100 KB. Each gets an answer (a value,
 // a failure of the evaluator's own kinds, an unchanged text) and never a crash.
 
-#include "AmountFields.h"
-#include "Amount.h"
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "reply/Amount.h"
+#include "reply/AmountFields.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QLocale>
 #include <cmath>

@@ -2,12 +2,12 @@
 // read-only file system, onto a full one. Each reports failure and leaves the
 // old file whole.
 
-#include "ProfileFile.h"
-#include "ScratchFolder.h"
-#include "ScriptedPlatform.h"
-#include "Settings.h"
-#include "TemplateFiles.h"
-#include "TextFile.h"
+#include "editor/TemplateFiles.h"
+#include "platform/TextFile.h"
+#include "platform/testing/ScriptedPlatform.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
+#include "tests/robustness/ScratchFolder.h"
 
 #include <QTemporaryDir>
 #include <QTextEdit>

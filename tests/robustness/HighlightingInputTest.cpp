@@ -3,7 +3,7 @@
 // work per occurrence over the whole document; the test's timeout catches a
 // pass that does.
 
-#include "Highlighting.h"
+#include "editor/Highlighting.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -3,8 +3,8 @@
 // 100,000 "[" without "]", field texts holding 100,000 placeholders. The test's
 // timeout catches such a regression; the checks here are about the results.
 
-#include "ReplyRenderer.h"
-#include "TMathsParser.h"
+#include "MathsParser/TMathsParser.h"
+#include "reply/ReplyRenderer.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

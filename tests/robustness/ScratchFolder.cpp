@@ -1,4 +1,4 @@
-#include "ScratchFolder.h"
+#include "tests/robustness/ScratchFolder.h"
 
 #include <QFile>
 #include <QStorageInfo>

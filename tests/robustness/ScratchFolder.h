@@ -4,8 +4,8 @@
 // the rights to do so; where the machine does not give them, the test that asks
 // for one is skipped.
 
-#include "Result.h"
-#include "TestFiles.h"
+#include "common/Result.h"
+#include "tests/support/TestFiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,10 +3,10 @@
 // code page 932 characters. Reading gives what it can and defaults for the
 // rest; writing at exit keeps whatever it does not own.
 
-#include "Cp932.h"
-#include "ProfileFile.h"
-#include "ScratchFolder.h"
-#include "Settings.h"
+#include "platform/Cp932.h"
+#include "settings/ProfileFile.h"
+#include "settings/Settings.h"
+#include "tests/robustness/ScratchFolder.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

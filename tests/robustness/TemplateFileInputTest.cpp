@@ -3,8 +3,8 @@
 // a missing file, a folder. Each reads as documented or fails with a reason;
 // nothing is lost when such a file is saved again unchanged.
 
-#include "ScratchFolder.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
+#include "tests/robustness/ScratchFolder.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

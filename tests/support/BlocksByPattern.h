@@ -5,7 +5,7 @@
 // plain model the streaming settler is checked against, by the tests and by
 // the reply fuzz target.
 
-#include "ReplySheet.h"
+#include "reply/ReplySheet.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -3,7 +3,7 @@
 // whole text finds them: the plain model the date stage and the renderer are
 // checked against, by the tests and by the reply fuzz target.
 
-#include "ReplyDates.h"
+#include "reply/ReplyDates.h"
 
 #include <QRegularExpression>
 #include <QString>
