@@ -10,6 +10,10 @@ void runPasteBench();
 void runOpenBench();
 void runOrdersBench();
 
+// The field values the rendering benchmarks use (bench_render.cpp).
+#include "reply/ReplySheet.h"
+larkpost::FieldTexts sampleFields();
+
 // For the benchmarks of the template view (bench_highlight.cpp).
 #include <QString>
 class QTextEdit;

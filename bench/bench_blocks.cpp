@@ -55,12 +55,7 @@ bool writeTemplate(const QString& path, QChar tokenSign)
 double renderFile(const QString& path)
 {
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
-    larkpost::FieldTexts values;
-    values[1] = QStringLiteral("山田太郎");
-    values[2] = QStringLiteral("青い壺（中古）");
-    values[3] = QStringLiteral("1,500");
-    values[4] = QStringLiteral("800");
-    values[5] = QStringLiteral("2,300");
+    const larkpost::FieldTexts values = sampleFields();
     TMathsParser parser(larkpost::evaluatorDecimalSeparator(locale));
     larkpost::configureReplyEvaluator(parser);
     QFile input(path);

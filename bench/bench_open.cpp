@@ -60,16 +60,6 @@ double peakResidentMb()
     return 0;
 }
 
-larkpost::FieldTexts sampleFields()
-{
-    larkpost::FieldTexts fields;
-    fields[1] = QStringLiteral("山田 太郎");
-    fields[2] = QStringLiteral("古伊万里の皿");
-    fields[3] = QStringLiteral("12,000");
-    fields[4] = QStringLiteral("800");
-    fields[5] = QStringLiteral("12,800");
-    return fields;
-}
 
 Measured runCase(const char* what, const char* side, qsizetype size)
 {

@@ -19,6 +19,18 @@
 #include <ctime>
 #include <limits>
 
+// The ten fields the rendering benchmarks fill in: a bidder, an item and the amounts.
+larkpost::FieldTexts sampleFields()
+{
+    larkpost::FieldTexts values;
+    values[1] = QStringLiteral("山田太郎");
+    values[2] = QStringLiteral("青い壺（中古）");
+    values[3] = QStringLiteral("1,500");
+    values[4] = QStringLiteral("800");
+    values[5] = QStringLiteral("2,300");
+    return values;
+}
+
 namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
@@ -50,16 +62,6 @@ QString generateTemplate(qsizetype utf8Bytes)
     return text;
 }
 
-larkpost::FieldTexts sampleFields()
-{
-    larkpost::FieldTexts values;
-    values[1] = QStringLiteral("山田太郎");
-    values[2] = QStringLiteral("青い壺（中古）");
-    values[3] = QStringLiteral("1,500");
-    values[4] = QStringLiteral("800");
-    values[5] = QStringLiteral("2,300");
-    return values;
-}
 
 // The best of five renderings after one to warm up, in CPU milliseconds: the
 // first rendering of a size also pays for the memory it takes from the system.
