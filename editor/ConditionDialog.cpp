@@ -35,15 +35,15 @@ ConditionDialog::ConditionDialog(const FieldTitles& titles, QWidget* parent) : Q
     comparison_->setObjectName(QStringLiteral("ConditionComparison"));
     static constexpr struct {
         const char16_t* caption;
-        ConditionChoice::Comparison comparison;
+        BlockCondition::Test test;
     } kComparisons[] = {
-        {u"空でない", ConditionChoice::NotBlank},  {u"空", ConditionChoice::Blank},
-        {u"＝ 値と等しい", ConditionChoice::Equal}, {u"≠ 値と異なる", ConditionChoice::NotEqual},
-        {u"＜ 値より小さい", ConditionChoice::Less}, {u"≦ 値以下", ConditionChoice::LessOrEqual},
-        {u"＞ 値より大きい", ConditionChoice::Greater}, {u"≧ 値以上", ConditionChoice::GreaterOrEqual},
+        {u"空でない", BlockCondition::NotBlank},  {u"空", BlockCondition::Blank},
+        {u"＝ 値と等しい", BlockCondition::Equal}, {u"≠ 値と異なる", BlockCondition::NotEqual},
+        {u"＜ 値より小さい", BlockCondition::Less}, {u"≦ 値以下", BlockCondition::LessOrEqual},
+        {u"＞ 値より大きい", BlockCondition::Greater}, {u"≧ 値以上", BlockCondition::GreaterOrEqual},
     };
     for (const auto& item : kComparisons)
-        comparison_->addItem(QString::fromUtf16(item.caption), item.comparison);
+        comparison_->addItem(QString::fromUtf16(item.caption), item.test);
 
     value_ = new QLineEdit(this);
     value_->setObjectName(QStringLiteral("ConditionValue"));
@@ -74,7 +74,8 @@ ConditionDialog::ConditionDialog(const FieldTitles& titles, QWidget* parent) : Q
 // keeps the dialog from closing with OK, and says why.
 void ConditionDialog::updateControls()
 {
-    const bool compares = !comparisonOperator(choice().comparison).isEmpty();
+    const BlockCondition::Test test = choice().condition.test;
+    const bool compares = test != BlockCondition::NotBlank && test != BlockCondition::Blank;
     value_->setEnabled(compares);
     const bool valid = !compares || isValidConditionValue(value_->text());
     valueProblem_->setVisible(!valid);
@@ -84,9 +85,9 @@ void ConditionDialog::updateControls()
 ConditionChoice ConditionDialog::choice() const
 {
     ConditionChoice choice;
-    choice.field = field_->currentData().toInt();
-    choice.comparison = static_cast<ConditionChoice::Comparison>(comparison_->currentData().toInt());
-    choice.value = value_->text();
+    choice.condition.field = field_->currentData().toInt();
+    choice.condition.test = static_cast<BlockCondition::Test>(comparison_->currentData().toInt());
+    choice.condition.value = value_->text();
     choice.whenHolds = whenHolds_->toPlainText();
     choice.otherwise = otherwise_->toPlainText();
     return choice;

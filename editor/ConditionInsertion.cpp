@@ -6,42 +6,6 @@
 #include <QTextEdit>
 
 namespace larkpost {
-namespace {
-
-QString condition(const ConditionChoice& choice)
-{
-    const QString field = fieldName(choice.field);
-    switch (choice.comparison) {
-    case ConditionChoice::NotBlank:
-        return field;
-    case ConditionChoice::Blank:
-        return QLatin1Char('!') + field;
-    default:
-        return field + comparisonOperator(choice.comparison) + choice.value.trimmed();
-    }
-}
-
-} // namespace
-
-QString comparisonOperator(ConditionChoice::Comparison comparison)
-{
-    switch (comparison) {
-    case ConditionChoice::Equal:
-        return QStringLiteral("=");
-    case ConditionChoice::NotEqual:
-        return QStringLiteral("!=");
-    case ConditionChoice::Less:
-        return QStringLiteral("<");
-    case ConditionChoice::LessOrEqual:
-        return QStringLiteral("<=");
-    case ConditionChoice::Greater:
-        return QStringLiteral(">");
-    case ConditionChoice::GreaterOrEqual:
-        return QStringLiteral(">=");
-    default:
-        return {};
-    }
-}
 
 bool isValidConditionValue(const QString& value)
 {
@@ -50,7 +14,7 @@ bool isValidConditionValue(const QString& value)
 
 QString conditionalBlockText(const ConditionChoice& choice, bool ownLines)
 {
-    const QString ifToken = QStringLiteral("$if ") + condition(choice) + QLatin1Char('$');
+    const QString ifToken = QStringLiteral("$if ") + blockConditionText(choice.condition) + QLatin1Char('$');
     if (!ownLines) {
         QString text = ifToken + choice.whenHolds;
         if (!choice.otherwise.isEmpty())

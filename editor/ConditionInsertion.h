@@ -2,6 +2,7 @@
 // A conditional block written for the user: what the "条件..." dialog asks
 // for, turned into the tokens' syntax and put in at the caret.
 
+#include "reply/BlockTokens.h"
 #include "reply/ReplySheet.h"
 
 #include <QString>
@@ -11,16 +12,10 @@ class QTextEdit;
 namespace larkpost {
 
 struct ConditionChoice {
-    enum Comparison { NotBlank, Blank, Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
-    int field = 1;
-    Comparison comparison = NotBlank;
-    QString value;       // for the comparisons
+    BlockCondition condition;
     QString whenHolds;   // the text kept when the condition holds
     QString otherwise;   // the text kept when it does not; no "$else$" when empty
 };
-
-// The operator of a comparison ("=", "!=", ...), empty for the blank tests.
-QString comparisonOperator(ConditionChoice::Comparison comparison);
 
 // Whether the value can stand in a token: no "$" and no line break.
 bool isValidConditionValue(const QString& value);

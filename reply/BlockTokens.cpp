@@ -25,6 +25,17 @@ int fieldAtStart(QStringView text)
     return field >= 1 && field <= FieldCount ? field : 0;
 }
 
+// The comparisons' operators, the two-character ones first: "<=" is no "<"
+// before "=VALUE".
+constexpr struct {
+    char16_t text[3];
+    BlockCondition::Test test;
+} kOperators[] = {
+    {u"<=", BlockCondition::LessOrEqual}, {u">=", BlockCondition::GreaterOrEqual},
+    {u"!=", BlockCondition::NotEqual},    {u"=", BlockCondition::Equal},
+    {u"<", BlockCondition::Less},         {u">", BlockCondition::Greater},
+};
+
 // What follows "$if " or "$elif ", up to the closing "$".
 std::optional<BlockCondition> readCondition(QStringView text)
 {
@@ -41,15 +52,6 @@ std::optional<BlockCondition> readCondition(QStringView text)
     const QStringView rest = dropLeadingBlanks(text.sliced(4));
     if (rest.isEmpty())
         return condition;   // NotBlank
-    // The two-character operators first: "<=" is no "<" before "=VALUE".
-    static constexpr struct {
-        char16_t text[3];
-        BlockCondition::Test test;
-    } kOperators[] = {
-        {u"<=", BlockCondition::LessOrEqual}, {u">=", BlockCondition::GreaterOrEqual},
-        {u"!=", BlockCondition::NotEqual},    {u"=", BlockCondition::Equal},
-        {u"<", BlockCondition::Less},         {u">", BlockCondition::Greater},
-    };
     for (const auto& op : kOperators) {
         const QStringView opText(op.text);
         if (rest.startsWith(opText)) {
@@ -124,6 +126,20 @@ QStringView trimBlockBlanks(QStringView text)
     while (end > start && isBlockBlank(text[end - 1]))
         --end;
     return text.sliced(start, end - start);
+}
+
+QString blockConditionText(const BlockCondition& condition)
+{
+    const QString field = fieldName(condition.field);
+    if (condition.test == BlockCondition::NotBlank)
+        return field;
+    if (condition.test == BlockCondition::Blank)
+        return QLatin1Char('!') + field;
+    for (const auto& op : kOperators) {
+        if (op.test == condition.test)
+            return field + QString::fromUtf16(op.text) + trimBlockBlanks(condition.value).toString();
+    }
+    return field;
 }
 
 BlockTokenMatch matchBlockToken(QStringView text)

@@ -29,6 +29,9 @@ struct BlockCondition {
     QString value;   // for the comparisons, its blanks dropped
 };
 
+// The condition as a token holds it: "cw07", "!cw07", "cw04=0".
+QString blockConditionText(const BlockCondition& condition);
+
 enum class BlockTokenKind { If, Elif, Else, Endif };
 
 struct BlockToken {
