@@ -3,6 +3,7 @@
 // does, against the same template whose tokens are plain text (each "$" of a
 // token written "#"), the anchor: the same bytes, the same lines.
 #include "bench/Benchmarks.h"
+#include "bench/Measures.h"
 
 #include "MathsParser/TMathsParser.h"
 #include "platform/TextFile.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr qsizetype kUtf8Bytes = 20 * 1024 * 1024;
-
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // Fifty lines: a block of five (the fee is not 0, so its "$else$" branch is
 // kept) and 45 ordinary lines, the last with a span.

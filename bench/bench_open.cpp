@@ -5,6 +5,7 @@
 // of its own (this program again, "open-case ..."), so that its peak memory
 // is its own and a previous one leaves no cache behind.
 #include "bench/Benchmarks.h"
+#include "bench/Measures.h"
 
 #include "MathsParser/TMathsParser.h"
 #include "editor/Highlighting.h"
@@ -26,40 +27,12 @@
 
 namespace {
 
-// The CPU time of the whole process, all its threads, in milliseconds.
-class CpuTimer {
-public:
-    void start() { start_ = now(); }
-    double elapsedMs() const { return now() - start_; }
-
-private:
-    static double now()
-    {
-        timespec time{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
-    }
-    double start_ = 0;
-};
-
 struct Measured {
     double ms = 0;
     double peakMb = 0;
 };
 
 // The process's peak resident memory so far.
-double peakResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 
 Measured runCase(const char* what, const char* side, qsizetype size)
 {
@@ -98,7 +71,7 @@ int runOpenCase(const char* what, const char* side, const char* sizeText)
     // view does before a template is opened.
     larkpost::applyTypingColour(*view, colours.defaultText);
     QApplication::processEvents();
-    CpuTimer timer;
+    double start = 0;
 
     const auto open = [&] {
         if (!larkpostSide) {
@@ -112,7 +85,7 @@ int runOpenCase(const char* what, const char* side, const char* sizeText)
         larkpost::ShowTemplate(*view, text, colours, progress.stepFunction());
     };
     if (std::strcmp(what, "open") == 0) {
-        timer.start();
+        start = cpuMilliseconds();
         open();
         settle(*view);
     } else {
@@ -127,7 +100,7 @@ int runOpenCase(const char* what, const char* side, const char* sizeText)
                          : larkpost::renderReply(larkpost::plainText(*view->document()), sampleFields(), parser,
                                                  QLocale()).reply;
         QApplication::processEvents();
-        timer.start();
+        start = cpuMilliseconds();
         if (larkpostSide) {
             const larkpost::RenderResult rendered =
                 larkpost::renderReply(larkpost::plainText(*view->document()), sampleFields(), parser, QLocale());
@@ -137,7 +110,7 @@ int runOpenCase(const char* what, const char* side, const char* sizeText)
         }
         settle(*result);
     }
-    std::printf("%.1f %.1f\n", timer.elapsedMs(), peakResidentMb());
+    std::printf("%.1f %.1f\n", cpuMilliseconds() - start, peakMegabytes());
     return 0;
 }
 

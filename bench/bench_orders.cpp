@@ -9,6 +9,7 @@
 // The orders window is measured last, over the 100,000 orders imported
 // (bench_orders_window.cpp).
 #include "bench/Benchmarks.h"
+#include "bench/Measures.h"
 
 #include "bench/BenchOrdersWindow.h"
 
@@ -50,21 +51,6 @@ struct Cost {
     double cpu = 0;    // ms
     double wall = 0;   // ms
 };
-
-double cpuMilliseconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
 
 Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
 {

@@ -6,6 +6,7 @@
 // and searches the bidder column only. CPU time of this program; wall-clock
 // time beside.
 #include "bench/BenchOrdersWindow.h"
+#include "bench/Measures.h"
 
 #include "editor/TemplateEditor.h"
 #include "orders/OrderListModel.h"
@@ -39,14 +40,6 @@ struct Cost {
     double cpu = 0;    // ms
     double wall = 0;   // ms
 };
-
-double cpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 // The work, and the events it leaves (painting, the view's updates).
 Cost measure(const std::function<void()>& work)

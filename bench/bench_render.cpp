@@ -2,6 +2,7 @@
 // line and a bracket span every 50 lines, rendered at 2 MB and at 20 MB so that
 // the growth shows whether the work stays linear.
 #include "bench/Benchmarks.h"
+#include "bench/Measures.h"
 
 #include "MathsParser/TMathsParser.h"
 #include "platform/TextFile.h"
@@ -35,15 +36,6 @@ namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
 
-// CPU time of this thread: on a machine shared with other work, wall-clock time
-// would grow with every preemption a longer run suffers.
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 QString generateTemplate(qsizetype utf8Bytes)
 {
     const QString line = QStringLiteral(
@@ -61,7 +53,6 @@ QString generateTemplate(qsizetype utf8Bytes)
     }
     return text;
 }
-
 
 // The best of five renderings after one to warm up, in CPU milliseconds: the
 // first rendering of a size also pays for the memory it takes from the system.
