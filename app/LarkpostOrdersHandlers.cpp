@@ -6,8 +6,6 @@
 #include "app/ChildWindowPlacement.h"
 #include "app/SheetView.h"
 #include "orders/window/OrdersWindow.h"
-#include "settings/OrdersWindowSettings.h"
-#include "settings/ProfileFile.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -43,10 +41,7 @@ void TLarkpostFrm::OrdersBtnClick()
         connect(ordersWindow_, &orders::OrdersWindow::templateOpened, this, &TLarkpostFrm::PageControl1Change);
         // Where the user left it last time (or over the main window), always
         // wholly on the main window's screen.
-        std::optional<WindowPlacement> stored;
-        if (!settingsPath_.isEmpty())
-            stored = readOrdersWindowPlacement(readProfileFileOrEmpty(settingsPath_));
-        placeOnMainWindowScreen(*ordersWindow_, *this, stored);
+        placeOnMainWindowScreen(*ordersWindow_, *this, storedOrdersWindowPlacement_);
     }
     ordersWindow_->show();
     ordersWindow_->raise();

@@ -38,6 +38,7 @@ void TLarkpostFrm::FormShow()
     // The "Date" section is only read: the window never writes it.
     const DateSettingsLoadResult dates = readDateSettings(file);
     dateSettings_ = dates.settings;
+    storedOrdersWindowPlacement_ = readOrdersWindowPlacement(file);
 
     // A colour that did not convert: the window still opens with what was
     // read, and the report comes once it is on the screen. So does a day off

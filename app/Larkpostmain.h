@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -132,4 +133,6 @@ private:
 
     QToolButton* OrdersBtn = nullptr;
     larkpost::orders::OrdersWindow* ordersWindow_ = nullptr;   // a child window, made when first opened
+    // Where the orders window was left last time, read at the first show.
+    std::optional<larkpost::WindowPlacement> storedOrdersWindowPlacement_;
 };
