@@ -1,5 +1,6 @@
 // Conditional blocks: the rules through the renderer, the numbers they read,
 // the tokens that pair, and blocks that hold more than is kept in memory.
+#include "reply/BlockTokens.h"
 #include "reply/ConditionalBlocks.h"
 #include "reply/ReplyRenderer.h"
 #include "tests/support/BlocksByPattern.h"
@@ -182,3 +183,26 @@ TEST(ConditionalBlocks, BlocksLongerThanMemoryHoldsComeOutWhole)
 }
 
 } // namespace
+
+// What the condition dialog writes reads back as the same condition, for
+// every test.
+TEST(ConditionalBlocks, AWrittenConditionReadsBackAsItself)
+{
+    using larkpost::BlockCondition;
+    const BlockCondition conditions[] = {
+        {7, BlockCondition::NotBlank, {}},           {8, BlockCondition::Blank, {}},
+        {4, BlockCondition::Equal, QStringLiteral("0")}, {6, BlockCondition::NotEqual, QStringLiteral("ゆうパック")},
+        {3, BlockCondition::Less, QStringLiteral("1,500")}, {3, BlockCondition::LessOrEqual, QStringLiteral("￥1,500")},
+        {10, BlockCondition::Greater, QStringLiteral("-2")}, {5, BlockCondition::GreaterOrEqual, QStringLiteral("1500円")},
+        {7, BlockCondition::Equal, {}},
+    };
+    for (const BlockCondition& written : conditions) {
+        const QString token = QStringLiteral("$if ") + larkpost::blockConditionText(written) + u'$';
+        const larkpost::BlockTokenMatch read = larkpost::matchBlockToken(token);
+        ASSERT_EQ(read.kind, larkpost::BlockTokenMatch::Found) << token.toStdString();
+        EXPECT_EQ(read.length, token.size()) << token.toStdString();
+        EXPECT_EQ(read.token.condition.field, written.field) << token.toStdString();
+        EXPECT_EQ(read.token.condition.test, written.test) << token.toStdString();
+        EXPECT_EQ(read.token.condition.value, written.value) << token.toStdString();
+    }
+}
