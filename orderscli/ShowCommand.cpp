@@ -1,0 +1,56 @@
+// show: one order as a person reads it: its row, its stages and its replies.
+#include "orderscli/Commands.h"
+#include "orderscli/Messages.h"
+#include "orderscli/OrderIds.h"
+
+namespace larkpost::orderscli {
+namespace {
+
+// A text of several lines, each indented.
+QString indented(const QString& text, const QString& indent)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (lines.endsWith(u'\n'))
+        lines.chop(1);
+    return indent + lines.replace(u'\n', u'\n' + indent);
+}
+
+} // namespace
+
+int runShow(const CommandContext& context)
+{
+    const QString& id = context.request.orderId;
+    const Result<qint64> found = findOrder(context.database, id);
+    if (!found)
+        return context.fail(found.error());
+    const Result<std::optional<orders::StoredOrder>> order = context.database.order(*found);
+    if (!order || !*order)
+        return context.fail(QStringLiteral("order %1: %2").arg(id, order ? QStringLiteral("it is gone") : order.error()));
+    const Result<std::vector<orders::Stage>> stages = context.database.stages();
+    if (!stages)
+        return context.fail(stages.error());
+    const Result<std::vector<orders::ReplyRecord>> replies = context.database.replies(*found);
+    if (!replies)
+        return context.fail(replies.error());
+
+    const orders::StoredOrder& shown = **order;
+    QString text = QStringLiteral("order: %1\n").arg(id);
+    QString stageName;
+    for (const orders::Stage& stage : *stages)
+        if (shown.stageId && stage.id == *shown.stageId)
+            stageName = stage.name;
+    text += QStringLiteral("stage: %1\n").arg(stageName);
+    text += QStringLiteral("\nfields:\n");
+    for (int field = 1; field <= FieldCount; ++field)
+        if (!shown.fields[field].isEmpty())
+            text += QStringLiteral("  %1: %2\n").arg(fieldName(field), shown.fields[field]);
+    text += QStringLiteral("\nreplies:\n");
+    for (const orders::ReplyRecord& reply : *replies)
+        text += QStringLiteral("  %1 %2\n%3\n")
+                    .arg(orders::storedTime(reply.sentAt), reply.stageName, indented(reply.reply, QStringLiteral("    ")));
+    writeText(context.environment.out, text);
+    return 0;
+}
+
+} // namespace larkpost::orderscli
