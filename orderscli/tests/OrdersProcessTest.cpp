@@ -1,0 +1,369 @@
+// larkpost-orders run as a process over an orders file in a temporary folder:
+// what each command prints, its exit code, and that a failure changes nothing.
+#include "orders/OrdersDatabase.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using larkpost::testfiles::readBytes;
+using larkpost::testfiles::writeBytes;
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+const QByteArray SalesList = "注文番号,落札者名,商品名,落札価格,発送料金\n"
+                             "A-1,山田,\"青い壺, 中古\",1500,800\n"
+                             "A-2,佐藤,皿,未定,500\n";
+
+class OrdersProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = dir.filePath("orders.sqlite");
+        list = dir.filePath("sales.csv");
+        writeBytes(list, SalesList);
+    }
+
+    // The window's folders lie in the temporary folder too.
+    ProcessRun run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LARKPOST_ORDERS_PATH), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // With --db the test's file.
+    ProcessRun orders(QStringList arguments, const QByteArray& input = {})
+    {
+        arguments.prepend(db);
+        arguments.prepend("--db");
+        return run(arguments, input);
+    }
+
+    void importList()
+    {
+        const ProcessRun imported = orders({"import", list});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    }
+
+    std::string listed() { return orders({"list"}).out.toStdString(); }
+
+    QTemporaryDir dir;
+    QString db;
+    QString list;
+};
+
+TEST_F(OrdersProcess, ImportsListsRecordsAndShows)
+{
+    ProcessRun result = orders({"import", list});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), "2 added, 0 already there\n");
+    result = orders({"import", list});
+    EXPECT_EQ(result.out.toStdString(), "0 added, 2 already there\n");
+
+    // The total as the sheet writes it: computed from price and fee, or left
+    // empty where the price is no amount.
+    EXPECT_EQ(listed(), "id\tstage\tlast_reply\tbidder\titem\ttotal\n"
+                        "A-1\t\t\t山田\t青い壺, 中古\t2,300\n"
+                        "A-2\t\t\t佐藤\t皿\t\n");
+
+    result = orders({"record", "A-1", "--stage", "落札お礼", "-"}, "ありがとうございました。\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString replyFile = dir.filePath("reply.txt");
+    writeBytes(replyFile, "\xEF\xBB\xBFご入金を確認しました。\n");
+    result = orders({"record", "A-1", "--stage", "入金確認", "--reply", replyFile});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    result = orders({"list", "--format", "json"});
+    EXPECT_EQ(result.exitCode, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(result.out).array();
+    ASSERT_EQ(rows.size(), 2) << result.out.toStdString();
+    const QJsonObject first = rows[0].toObject();
+    EXPECT_EQ(first.keys(), (QStringList{"bidder", "id", "item", "last_reply", "stage", "total"}));
+    EXPECT_EQ(first["id"].toString(), "A-1");
+    EXPECT_EQ(first["stage"].toString(), "入金確認");
+    EXPECT_TRUE(QDateTime::fromString(first["last_reply"].toString(), Qt::ISODate).isValid());
+    EXPECT_TRUE(first["last_reply"].toString().endsWith('Z'));
+    EXPECT_EQ(first["total"].toString(), "2,300");
+    EXPECT_EQ(rows[1].toObject()["stage"].toString(), "");
+
+    result = orders({"show", "A-1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString shown = QString::fromUtf8(result.out);
+    EXPECT_TRUE(shown.contains("落札お礼\n    ありがとうございました。\n")) << result.out.toStdString();
+    EXPECT_TRUE(shown.contains("入金確認\n    ご入金を確認しました。\n")) << result.out.toStdString();
+    EXPECT_LT(shown.indexOf("落札お礼\n    "), shown.indexOf("入金確認\n    "));
+}
+
+TEST_F(OrdersProcess, ImportsIntoTheWindowsFileWithoutDb)
+{
+    const ProcessRun result = run({"import", list});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/Larkpost/orders.sqlite")));
+    EXPECT_EQ(run({"list"}).out.count('\n'), 3);
+}
+
+TEST_F(OrdersProcess, TsvKeepsEveryValueOnItsLine)
+{
+    writeBytes(list, "注文番号,落札者名,商品名\nA-1,\"山田\t太郎\",\"壺\n(大)\\箱\"\n");
+    importList();
+    EXPECT_EQ(listed(), "id\tstage\tlast_reply\tbidder\titem\ttotal\n"
+                        "A-1\t\t\t山田\\t太郎\t壺\\n(大)\\\\箱\t\n");
+    const QJsonArray rows = QJsonDocument::fromJson(orders({"list", "--format", "json"}).out).array();
+    EXPECT_EQ(rows[0].toObject()["item"].toString(), "壺\n(大)\\箱");
+}
+
+TEST_F(OrdersProcess, ImportFollowsTheKeptMappingThenTheOptions)
+{
+    writeBytes(list, "番号,名前,品物,価格\nX-1,山田,壺,1500\n");
+    // Without a column titled like a field, the whole row names the order.
+    ProcessRun result = orders({"import", "--map", "cw01=名前", "--map", "cw03=価格", "--id", "番号", list});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(listed(), "id\tstage\tlast_reply\tbidder\titem\ttotal\nX-1\t\t\t山田\t\t\n");
+    // The same headers again: the mapping kept at the first import applies.
+    writeBytes(list, "番号,名前,品物,価格\nX-2,佐藤,皿,2000\n");
+    result = orders({"import", list});
+    EXPECT_EQ(result.out.toStdString(), "1 added, 0 already there\n");
+    EXPECT_EQ(listed(), "id\tstage\tlast_reply\tbidder\titem\ttotal\nX-1\t\t\t山田\t\t\nX-2\t\t\t佐藤\t\t\n");
+}
+
+TEST_F(OrdersProcess, TitlesAndCommaFlagsComeFromTheSettingsFile)
+{
+    const QString settings = dir.filePath("larkpost.ini");
+    writeBytes(settings, "[SetText]\r\nLabel1=Buyer\r\n");
+    writeBytes(list, "注文番号,Buyer,落札価格,発送料金\nA-1,Yamada,1000,200\n");
+    EXPECT_EQ(orders({"--settings", settings, "import", list}).exitCode, 0);
+    EXPECT_EQ(orders({"--settings", settings, "list"}).out.toStdString(),
+              "id\tstage\tlast_reply\tbidder\titem\ttotal\nA-1\t\t\tYamada\t\t1,200\n");
+    const ProcessRun missing = orders({"--settings", dir.filePath("none.ini"), "list"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("none.ini")) << missing.err.toStdString();
+}
+
+TEST_F(OrdersProcess, AFailedImportAddsNothingAndNamesTheLine)
+{
+    importList();
+    const std::string before = listed();
+    struct Case {
+        QByteArray file;
+        QStringList options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"注文番号,落札者名\nB-1,x\nB-2,y,z\n", {}, "line 3: the row holds 3 values where the header has 2"},
+        {"注文番号,落札者名\nB-1,x\n", {"--map", "cw02=商品"}, "no column headed \"商品\""},
+        {"注文番号,落札者名\n", {}, "a header but no rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        writeBytes(list, c.file);
+        const ProcessRun result = orders(QStringList{"import"} + c.options + QStringList{list});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("sales.csv")) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(listed(), before);
+    }
+    const ProcessRun missing = orders({"import", dir.filePath("none.csv")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("none.csv"));
+}
+
+TEST_F(OrdersProcess, UsageErrorsChangeNothing)
+{
+    importList();
+    const QByteArray before = readBytes(db);
+    const QStringList cases[] = {
+        {},
+        {"frob"},
+        {"list", "extra"},
+        {"list", "--stage", "落札お礼"},
+        {"list", "--format", "xml"},
+        {"todo", "--today", "2026-02-30"},
+        {"import"},
+        {"import", "--map", "cw11=x", "sales.csv"},
+        {"import", "--map", "memo", "sales.csv"},
+        {"show"},
+        {"show", "A-1", "A-2"},
+        {"record", "A-1", "-"},
+        {"record", "A-1", "--stage", "落札お礼"},
+        {"cancel", "A-1"},
+        {"cancel", "A-1", "--reason", " "},
+        {"--db", "other.sqlite", "list"},
+        {"--unknown", "list"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProcessRun result = orders(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.startsWith("larkpost-orders: ")) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_EQ(readBytes(db), before);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("other.sqlite")));
+
+    for (const char* answer : {"--help", "--version"}) {
+        const ProcessRun result = run({answer});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.out.contains("larkpost-orders")) << answer;
+    }
+}
+
+TEST_F(OrdersProcess, AnUnknownOrderOrStageChangesNothing)
+{
+    importList();
+    const QString replyFile = dir.filePath("reply.txt");
+    writeBytes(replyFile, "お礼\n");
+    const std::string before = listed();
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"show", "A-9"}, {}, "order A-9: there is no such order"},
+        {{"record", "A-9", "--stage", "落札お礼", "--reply", replyFile}, {}, "order A-9"},
+        {{"record", "A-1", "--stage", "入金", "--reply", replyFile}, {}, "no stage \"入金\""},
+        {{"record", "A-1", "--stage", "落札お礼", "-"}, "\xFF\xFE", "not UTF-8"},
+        {{"record", "A-1", "--stage", "落札お礼", "-"}, "\n", "empty"},
+        {{"record", "A-1", "--stage", "落札お礼", "--reply", dir.filePath("none.txt")}, {}, "none.txt"},
+        {{"show", "A-1@99"}, {}, "order A-1@99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProcessRun result = orders(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_EQ(listed(), before);
+    }
+    EXPECT_TRUE(QString::fromUtf8(orders({"show", "A-1"}).out).contains("replies:\n")); // and none below
+    EXPECT_FALSE(orders({"show", "A-1"}).out.contains("お礼\n"));
+}
+
+TEST_F(OrdersProcess, IdentifiersSharedBySalesListsAreToldApart)
+{
+    importList();
+    // Another marketplace's list: other headers, the same order number.
+    const QString other = dir.filePath("other.csv");
+    writeBytes(other, "注文番号,落札者名,メモ\nA-1,鈴木,x\nB@7,高橋,y\n");
+    ASSERT_EQ(orders({"import", other}).exitCode, 0);
+
+    const QStringList lines = QString::fromUtf8(orders({"list"}).out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    QStringList ids;
+    for (const QString& line : lines.mid(1))
+        ids << line.section('\t', 0, 0);
+    EXPECT_EQ(ids, (QStringList{"A-1@1", "A-2", "A-1@2", "B@7@2"}));
+
+    // Each ID printed names its own order; the bare shared one names none.
+    const char* bidders[] = {"山田", "佐藤", "鈴木", "高橋"};
+    for (int i = 0; i < ids.size(); ++i) {
+        const ProcessRun shown = orders({"show", ids[i]});
+        EXPECT_EQ(shown.exitCode, 0) << ids[i].toStdString() << shown.err.toStdString();
+        EXPECT_TRUE(shown.out.contains(bidders[i])) << ids[i].toStdString();
+    }
+    const ProcessRun shared = orders({"show", "A-1"});
+    EXPECT_EQ(shared.exitCode, 1);
+    EXPECT_TRUE(shared.err.contains("A-1@1, A-1@2")) << shared.err.toStdString();
+}
+
+TEST_F(OrdersProcess, AStoreItCannotUseStaysUntouched)
+{
+    const QString notADatabase = dir.filePath("notes.sqlite");
+    writeBytes(notADatabase, "これは注文の記録ではありません\n");
+    const QString newer = dir.filePath("newer.sqlite");
+    {
+        QSqlDatabase made = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        made.setDatabaseName(newer);
+        ASSERT_TRUE(made.open());
+        QSqlQuery(made).exec("CREATE TABLE orders (id INTEGER PRIMARY KEY)");
+        QSqlQuery(made).exec("PRAGMA user_version = 99");
+        made.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    QDir(dir.path()).mkdir("folder.sqlite");
+    const QString replyFile = dir.filePath("reply.txt");
+    writeBytes(replyFile, "お礼\n");
+
+    for (const QString& store : {notADatabase, newer, dir.filePath("folder.sqlite")}) {
+        const QByteArray before = QFileInfo(store).isFile() ? readBytes(store) : QByteArray();
+        for (const QStringList& command : {QStringList{"list"}, QStringList{"import", list},
+                                           QStringList{"record", "A-1", "--stage", "落札お礼", "--reply", replyFile}}) {
+            SCOPED_TRACE((store + ' ' + command.first()).toStdString());
+            const ProcessRun result = run(QStringList{"--db", store} + command);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.err.contains(QFileInfo(store).fileName().toUtf8())) << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty());
+        }
+        if (QFileInfo(store).isFile()) {
+            EXPECT_EQ(readBytes(store), before);
+        }
+        EXPECT_FALSE(QFileInfo::exists(store + "-wal"));
+    }
+    // Reading commands start no file.
+    const ProcessRun missing = orders({"list"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(db));
+}
+
+TEST_F(OrdersProcess, TheWindowMayHoldTheFileMeanwhile)
+{
+    importList();
+    // The window's connection, open through the whole test.
+    larkpost::orders::OrdersDatabase window(db);
+    ASSERT_TRUE(window.isAvailable()) << window.problem().toStdString();
+    ASSERT_EQ(*window.orderCount(), 2);
+
+    const QString replyFile = dir.filePath("reply.txt");
+    writeBytes(replyFile, "お礼\n");
+    // The window writes meanwhile: the command waits for the write to end
+    // instead of failing.
+    {
+        larkpost::orders::OrdersDatabase::WriteTransaction writing(window);
+        ASSERT_TRUE(writing.started().ok());
+        QProcess process;
+        process.start(QStringLiteral(LARKPOST_ORDERS_PATH),
+                      {"--db", db, "record", "A-2", "--stage", "落札お礼", "--reply", replyFile});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(500);
+        EXPECT_EQ(process.state(), QProcess::Running);
+        ASSERT_TRUE(writing.commit().ok());
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+    writeBytes(list, SalesList + "A-3,伊藤,鉢,900,300\n");
+    EXPECT_EQ(orders({"import", list}).out.toStdString(), "1 added, 2 already there\n");
+
+    // The window sees both changes.
+    EXPECT_EQ(*window.orderCount(), 3);
+    QSqlQuery query(window.connection());
+    ASSERT_TRUE(query.exec("SELECT id FROM orders WHERE identifier = 'A-2'") && query.next());
+    const auto replies = window.replies(query.value(0).toLongLong());
+    ASSERT_EQ(replies->size(), 1u);
+    EXPECT_EQ((*replies)[0].reply, "お礼\n");
+    EXPECT_EQ((*replies)[0].stageName, "落札お礼");
+}
+
+} // namespace
