@@ -28,7 +28,8 @@ int runImport(const CommandContext& context)
         mapping.headers[field] = header;
     if (!request.idHeader.isEmpty())
         mapping.idHeader = request.idHeader;
-    // (the auction day's column joins the mapping with the store's next format)
+    if (!request.dateHeader.isEmpty())
+        mapping.dateHeader = request.dateHeader;
 
     const Result<orders::ImportedOrders, orders::ImportProblem> imported =
         orders::importSalesList(context.database, path, mapping);
@@ -38,6 +39,14 @@ int runImport(const CommandContext& context)
         return context.fail(QStringLiteral("%1: %2; no order was added")
                                 .arg(path, std::get<Failure>(imported.failure()).reason));
     }
+    if (imported->dateFallbacks > 0)
+        reportError(context.environment.err,
+                    QStringLiteral("%1: %2 took the day of the import as their auction day: their "
+                                   "\"%3\" column is empty or holds no date")
+                        .arg(path)
+                        .arg(imported->dateFallbacks == 1 ? QStringLiteral("1 new order")
+                                                          : QStringLiteral("%1 new orders").arg(imported->dateFallbacks))
+                        .arg(mapping.dateHeader));
     writeText(context.environment.out, QStringLiteral("%1 added, %2 already there\n")
                                            .arg(imported->added)
                                            .arg(imported->known));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace larkpost::orderscli {
 namespace {
@@ -44,6 +45,27 @@ QString IdentifierCounts::idOf(const OrderKey& key) const
     if (counts_.value(key.identifier) == 1 && !readQualified(key.identifier))
         return key.identifier;
     return qualifiedId(key);
+}
+
+Result<QHash<qint64, QString>> readOrderIds(const orders::OrdersDatabase& database)
+{
+    QSqlQuery query(database.connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, identifier, header_set_id FROM orders")))
+        return Failure{orders::sqlProblem(query.lastError())};
+    std::vector<std::pair<qint64, OrderKey>> keys;
+    IdentifierCounts counts;
+    while (query.next()) {
+        keys.emplace_back(query.value(0).toLongLong(), OrderKey{query.value(1).toString(), query.value(2).toLongLong()});
+        counts.add(keys.back().second.identifier);
+    }
+    if (query.lastError().isValid())
+        return Failure{orders::sqlProblem(query.lastError())};
+    QHash<qint64, QString> ids;
+    ids.reserve(static_cast<qsizetype>(keys.size()));
+    for (const auto& [id, key] : keys)
+        ids.insert(id, counts.idOf(key));
+    return ids;
 }
 
 Result<qint64> findOrder(const orders::OrdersDatabase& database, const QString& id)

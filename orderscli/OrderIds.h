@@ -34,6 +34,9 @@ private:
     QHash<QString, int> counts_;
 };
 
+// Every order's ID, by the order's row id.
+Result<QHash<qint64, QString>> readOrderIds(const orders::OrdersDatabase& database);
+
 // The form that names the order whatever else the store holds.
 QString qualifiedId(const OrderKey& key);
 

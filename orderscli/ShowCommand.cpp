@@ -34,17 +34,40 @@ int runShow(const CommandContext& context)
     if (!replies)
         return context.fail(replies.error());
 
+    const Result<QMap<QString, QDate>> stageDays = context.database.stageDays(*found);
+    if (!stageDays)
+        return context.fail(stageDays.error());
+
     const orders::StoredOrder& shown = **order;
-    QString text = QStringLiteral("order: %1\n").arg(id);
     QString stageName;
     for (const orders::Stage& stage : *stages)
         if (shown.stageId && stage.id == *shown.stageId)
             stageName = stage.name;
-    text += QStringLiteral("stage: %1\n").arg(stageName);
-    text += QStringLiteral("\nfields:\n");
-    for (int field = 1; field <= FieldCount; ++field)
-        if (!shown.fields[field].isEmpty())
-            text += QStringLiteral("  %1: %2\n").arg(fieldName(field), shown.fields[field]);
+    QString text = QStringLiteral("order: %1\nauction day: %2\nstage: %3\n")
+                       .arg(id, shown.auctionDate.toString(Qt::ISODate), stageName);
+    if (shown.cancelledAt)
+        text += QStringLiteral("cancelled: %1 %2\n").arg(orders::storedTime(*shown.cancelledAt), shown.cancelReason);
+    if (!shown.note.isEmpty())
+        text += QStringLiteral("note: %1\n").arg(shown.note);
+
+    // The whole row as imported; an order kept from before rows were kept
+    // shows its fields.
+    text += QStringLiteral("\nrow:\n");
+    if (!shown.rowValues.isEmpty()) {
+        for (qsizetype column = 0; column < shown.rowValues.size(); ++column)
+            text += QStringLiteral("  %1: %2\n")
+                        .arg(shown.headers.value(column), QString(shown.rowValues[column]).replace(u'\n', QStringLiteral("\n    ")));
+    } else {
+        for (int field = 1; field <= FieldCount; ++field)
+            if (!shown.fields[field].isEmpty())
+                text += QStringLiteral("  %1: %2\n").arg(fieldName(field), shown.fields[field]);
+    }
+    text += QStringLiteral("\nstages:\n");
+    for (const orders::Stage& stage : *stages) {
+        const QDate replied = stageDays->value(stage.name);
+        text += QStringLiteral("  %1: %2\n")
+                    .arg(stage.name, replied.isValid() ? replied.toString(Qt::ISODate) : QStringLiteral("-"));
+    }
     text += QStringLiteral("\nreplies:\n");
     for (const orders::ReplyRecord& reply : *replies)
         text += QStringLiteral("  %1 %2\n%3\n")
