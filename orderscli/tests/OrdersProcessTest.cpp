@@ -1,5 +1,6 @@
 // larkpost-orders run as a process over an orders file in a temporary folder:
 // what each command prints, its exit code, and that a failure changes nothing.
+#include "calendar/BusinessCalendar.h"
 #include "orders/OrdersDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -123,6 +124,91 @@ TEST_F(OrdersProcess, ImportsIntoTheWindowsFileWithoutDb)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/Larkpost/orders.sqlite")));
     EXPECT_EQ(run({"list"}).out.count('\n'), 3);
+}
+
+TEST_F(OrdersProcess, TodoListsWhatIsDueOverdueFirst)
+{
+    writeBytes(list, "注文番号,落札者名,商品名,落札日\n"
+                     "A-1,山田,壺,2026/12/01\n"
+                     "A-2,佐藤,皿,2026-12-09\n"
+                     "A-3,鈴木,鉢,2026年12月20日\n"
+                     "A-4,高橋,杯,2026/12/01\n"
+                     "A-5,伊藤,箸,2026/12/01\n"
+                     "A-6,渡辺,椀,2026/12/03\n");
+    importList();
+    const QString reply = dir.filePath("reply.txt");
+    writeBytes(reply, "返信\n");
+    for (const char* stage : {"落札お礼", "入金確認", "発送連絡", "受取お礼"})
+        ASSERT_EQ(orders({"record", "A-5", "--stage", stage, "--reply", reply}).exitCode, 0);
+    ASSERT_EQ(orders({"record", "A-6", "--stage", "落札お礼", "--reply", reply}).exitCode, 0);
+    ASSERT_EQ(orders({"cancel", "A-4", "--reason", "入金なし"}).exitCode, 0);
+
+    // Cancelled and complete orders are left out; the due day is
+    // the auction day's plus the stage's days; the day itself is not overdue.
+    const std::string expected = "id\tdue\tstage\toverdue\tbidder\titem\n"
+                                 "A-1\t2026-12-02\t落札お礼\t1\t山田\t壺\n"
+                                 "A-6\t2026-12-08\t入金確認\t1\t渡辺\t椀\n"
+                                 "A-2\t2026-12-10\t落札お礼\t0\t佐藤\t皿\n"
+                                 "A-3\t2026-12-21\t落札お礼\t0\t鈴木\t鉢\n";
+    ProcessRun result = orders({"todo", "--today", "2026-12-10"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), expected);
+
+    result = orders({"todo", "--today", "2026-12-10", "--format", "json"});
+    const QJsonArray rows = QJsonDocument::fromJson(result.out).array();
+    ASSERT_EQ(rows.size(), 4) << result.out.toStdString();
+    EXPECT_EQ(rows[1].toObject(), (QJsonObject{{"id", "A-6"}, {"due", "2026-12-08"}, {"stage", "入金確認"},
+                                               {"overdue", true}, {"bidder", "渡辺"}, {"item", "椀"}}));
+    EXPECT_EQ(rows[2].toObject()["overdue"], QJsonValue(false));
+
+    // An empty store lists nothing; JSON gives an empty array.
+    const QString emptyDb = dir.filePath("empty.sqlite");
+    larkpost::orders::OrdersDatabase{emptyDb};
+    EXPECT_EQ(run({"--db", emptyDb, "todo", "--format", "json"}).out.toStdString(), "[]\n");
+}
+
+TEST_F(OrdersProcess, TodoCountsBusinessDaysWithTheUsersDaysOff)
+{
+    // 発送連絡 is due two business days after the day 入金確認 was recorded,
+    // which is today; the settings file takes the next ten days off.
+    writeBytes(list, "注文番号,落札者名\nA-1,山田\n");
+    importList();
+    const QString reply = dir.filePath("reply.txt");
+    writeBytes(reply, "返信\n");
+    for (const char* stage : {"落札お礼", "入金確認"})
+        ASSERT_EQ(orders({"record", "A-1", "--stage", stage, "--reply", reply}).exitCode, 0);
+    const QDate today = QDate::currentDate();
+    QList<QDate> daysOff;
+    QStringList written;
+    for (int day = 1; day <= 10; ++day) {
+        daysOff << today.addDays(day);
+        written << today.addDays(day).toString(Qt::ISODate);
+    }
+    const QString settings = dir.filePath("larkpost.ini");
+    writeBytes(settings, "[Date]\r\nDaysOff=" + written.join(',').toLatin1() + "\r\n");
+    const ProcessRun result = orders({"--settings", settings, "todo", "--today", today.toString(Qt::ISODate)});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QDate due = larkpost::BusinessCalendar(daysOff).businessDayAfter(today, 2);
+    EXPECT_GT(due, today.addDays(10));
+    EXPECT_EQ(result.out.toStdString(), "id\tdue\tstage\toverdue\tbidder\titem\nA-1\t"
+                                        + due.toString(Qt::ISODate).toStdString() + "\t発送連絡\t0\t山田\t\n");
+}
+
+TEST_F(OrdersProcess, CancelKeepsTheReasonOnce)
+{
+    importList();
+    ProcessRun result = orders({"cancel", "A-1", "--reason", "入金がありません"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(orders({"show", "A-1"}).out.contains("入金がありません"));
+    const QByteArray todo = orders({"todo"}).out;
+    EXPECT_FALSE(todo.contains("A-1")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("A-2")) << todo.toStdString();
+
+    const QByteArray shown = orders({"show", "A-1"}).out;
+    result = orders({"cancel", "A-1", "--reason", "別の理由"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("order A-1: it was cancelled already")) << result.err.toStdString();
+    EXPECT_EQ(orders({"show", "A-1"}).out, shown);
 }
 
 TEST_F(OrdersProcess, TsvKeepsEveryValueOnItsLine)
@@ -250,6 +336,7 @@ TEST_F(OrdersProcess, AnUnknownOrderOrStageChangesNothing)
         {{"record", "A-1", "--stage", "落札お礼", "-"}, "\n", "empty"},
         {{"record", "A-1", "--stage", "落札お礼", "--reply", dir.filePath("none.txt")}, {}, "none.txt"},
         {{"show", "A-1@99"}, {}, "order A-1@99"},
+        {{"cancel", "A-9", "--reason", "x"}, {}, "order A-9: there is no such order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
