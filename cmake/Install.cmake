@@ -1,4 +1,4 @@
-# Install rules: the program, larkpost-render, the help file, the desktop entry
+# Install rules: the program, larkpost-render and larkpost-orders, the help file, the desktop entry
 # and the icon in the standard places (the manual pages, the AppStream metadata
 # and the Debian package: packaging/). Also puts the help file beside the
 # program in the build tree, where the help button looks first.
@@ -8,9 +8,11 @@ include(GNUInstallDirs)
 
 if(TARGET larkpost)
     install(TARGETS larkpost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    if(TARGET larkpost-render)
-        install(TARGETS larkpost-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
+    foreach(tool larkpost-render larkpost-orders)
+        if(TARGET ${tool})
+            install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        endif()
+    endforeach()
 
     # The help file is named like the program; the program finds the installed
     # copy relative to its own folder (see about/CMakeLists.txt).

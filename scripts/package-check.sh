@@ -76,6 +76,16 @@ status=0
 reply="$(printf '$cw01$様\n合計 $cw05$ 円 [2*3]\n' |
     LC_ALL=C.UTF-8 /usr/bin/larkpost-render --cw01 山田 --cw03 12000 --cw04 800 -)"
 [ "$reply" = "$(printf '山田様\n合計 12,800 円 6')" ] || fail "render from the installed copy gave: $reply"
+[ "$(/usr/bin/larkpost-orders --version)" = "larkpost-orders $version" ] || fail "larkpost-orders --version"
+# The orders tool keeps the window's orders file in the home folder it is given.
+orders_home="$(mktemp -d)"
+printf '注文番号,落札者名,落札価格,発送料金\nA-1,山田,12000,800\n' >"$orders_home/sales.csv"
+HOME="$orders_home" LC_ALL=C.UTF-8 /usr/bin/larkpost-orders import "$orders_home/sales.csv" >/dev/null ||
+    fail "larkpost-orders import from the installed copy failed"
+listed="$(HOME="$orders_home" LC_ALL=C.UTF-8 /usr/bin/larkpost-orders list | tail -n 1)"
+[ "$listed" = "$(printf 'A-1\t\t\t山田\t\t12,800')" ] || fail "larkpost-orders list from the installed copy gave: $listed"
+test -f "$orders_home/.local/share/Larkpost/orders.sqlite" || fail "larkpost-orders kept no orders file at home"
+rm -rf "$orders_home"
 
 # The installed window under a window manager, run as root and as another user
 # and closed as a user closes it: each keeps its settings in its own home
@@ -158,6 +168,8 @@ appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 # (Slim container images tell dpkg to leave the manual pages out.)
 if command -v man >/dev/null && ! grep -rqs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
     [ "$(man -w larkpost-render)" = /usr/share/man/man1/larkpost-render.1.gz ] || fail "man larkpost-render"
+    [ "$(man -w larkpost-orders)" = /usr/share/man/man1/larkpost-orders.1.gz ] || fail "man larkpost-orders"
+    [ "$(man -L ja -w larkpost-orders)" = /usr/share/man/ja/man1/larkpost-orders.1.gz ] || fail "man -L ja larkpost-orders"
     [ "$(man -L ja -w larkpost)" = /usr/share/man/ja/man1/larkpost.1.gz ] || fail "man -L ja larkpost"
 fi
 

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, ManPageOptions,
     ::testing::Values(ManualPage{LARKPOST_PATH, "larkpost.1"},
                       ManualPage{LARKPOST_PATH, "ja/larkpost.1"},
                       ManualPage{LARKPOST_RENDER_PATH, "larkpost-render.1"},
-                      ManualPage{LARKPOST_RENDER_PATH, "ja/larkpost-render.1"}),
+                      ManualPage{LARKPOST_RENDER_PATH, "ja/larkpost-render.1"},
+                      ManualPage{LARKPOST_ORDERS_PATH, "larkpost-orders.1"},
+                      ManualPage{LARKPOST_ORDERS_PATH, "ja/larkpost-orders.1"}),
     [](const ::testing::TestParamInfo<ManualPage>& instance) {
         std::string name = instance.param.page;   // "ja/larkpost-render.1" -> "ja_larkpost_render_1"
         for (char& c : name)
