@@ -9,6 +9,7 @@ void runBlocksBench();
 void runPasteBench();
 void runOpenBench();
 void runOrdersBench();
+void runOrdersCliBench();
 
 // The field values the rendering benchmarks use (bench_render.cpp).
 #include "reply/ReplySheet.h"

@@ -32,5 +32,8 @@ int main(int argc, char** argv)
     // Not part of the default run: it writes 110,000 files.
     if (only && std::strcmp(only, "orders") == 0)
         runOrdersBench();
+    // Not part of the default run either: it imports 100,000 orders six times.
+    if (only && std::strcmp(only, "orders-cli") == 0)
+        runOrdersCliBench();
     return 0;
 }

@@ -21,9 +21,9 @@ if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
 fi
 # What the scripts under bench/ use: Xvfb, X tools and the X stopwatch's
 # library (libxcb-damage0-dev) for the start-up, GNU
-# time for peak memory.
+# time for peak memory, and sqlite3, the anchor of larkpost-orders.
 if [ "${LARKPOST_WITH_BENCH:-0}" = 1 ]; then
-    packages+=(xvfb xauth xdotool x11-utils time libxcb-damage0-dev)
+    packages+=(xvfb xauth xdotool x11-utils time libxcb-damage0-dev sqlite3)
 fi
 
 missing=()
