@@ -1,5 +1,6 @@
 #include "orderscli/OrderIds.h"
 
+#include "orders/DayList.h"
 #include "orders/OrdersDatabase.h"
 
 #include <QRegularExpression>
@@ -40,31 +41,44 @@ QString qualifiedId(const OrderKey& key)
     return QStringLiteral("%1@%2").arg(key.identifier).arg(key.salesList);
 }
 
-QString IdentifierCounts::idOf(const OrderKey& key) const
+bool IdentifierCounts::namesAlone(const QString& identifier) const
 {
-    if (counts_.value(key.identifier) == 1 && !readQualified(key.identifier))
-        return key.identifier;
-    return qualifiedId(key);
+    return counts_.value(identifier) == 1 && !readQualified(identifier);
 }
 
-Result<QHash<qint64, QString>> readOrderIds(const orders::OrdersDatabase& database)
+QString IdentifierCounts::idOf(const OrderKey& key) const
 {
+    return namesAlone(key.identifier) ? key.identifier : qualifiedId(key);
+}
+
+Result<std::vector<QString>> idsOf(const orders::OrdersDatabase& database,
+                                   const std::vector<orders::OrderProgress>& orders)
+{
+    IdentifierCounts counts;
+    for (const orders::OrderProgress& order : orders)
+        counts.add(order.identifier);
+    std::vector<QString> ids;
+    ids.reserve(orders.size());
+    bool qualify = false;
+    for (const orders::OrderProgress& order : orders) {
+        const bool alone = counts.namesAlone(order.identifier);
+        ids.push_back(alone ? order.identifier : QString());
+        qualify = qualify || !alone;
+    }
+    if (!qualify)
+        return ids;
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, identifier, header_set_id FROM orders")))
+    if (!query.exec(QStringLiteral("SELECT id, header_set_id FROM orders")))
         return Failure{orders::sqlProblem(query.lastError())};
-    std::vector<std::pair<qint64, OrderKey>> keys;
-    IdentifierCounts counts;
-    while (query.next()) {
-        keys.emplace_back(query.value(0).toLongLong(), OrderKey{query.value(1).toString(), query.value(2).toLongLong()});
-        counts.add(keys.back().second.identifier);
-    }
+    QHash<qint64, qint64> salesLists;
+    while (query.next())
+        salesLists.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
     if (query.lastError().isValid())
         return Failure{orders::sqlProblem(query.lastError())};
-    QHash<qint64, QString> ids;
-    ids.reserve(static_cast<qsizetype>(keys.size()));
-    for (const auto& [id, key] : keys)
-        ids.insert(id, counts.idOf(key));
+    for (std::size_t index = 0; index < orders.size(); ++index)
+        if (ids[index].isNull())
+            ids[index] = qualifiedId({orders[index].identifier, salesLists.value(orders[index].id)});
     return ids;
 }
 

@@ -10,9 +10,11 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 namespace larkpost::orders {
 class OrdersDatabase;
+struct OrderProgress;
 }
 
 namespace larkpost::orderscli {
@@ -27,6 +29,9 @@ struct OrderKey {
 class IdentifierCounts {
 public:
     void add(const QString& identifier) { ++counts_[identifier]; }
+    // The identifier alone names its order: no other order holds it, and it
+    // does not look like an ID with its sales list.
+    bool namesAlone(const QString& identifier) const;
     // The ID that names this order alone.
     QString idOf(const OrderKey& key) const;
 
@@ -34,8 +39,10 @@ private:
     QHash<QString, int> counts_;
 };
 
-// Every order's ID, by the order's row id.
-Result<QHash<qint64, QString>> readOrderIds(const orders::OrdersDatabase& database);
+// The IDs of these orders, in their order. The sales lists are read only when
+// an identifier needs its own.
+Result<std::vector<QString>> idsOf(const orders::OrdersDatabase& database,
+                                   const std::vector<orders::OrderProgress>& orders);
 
 // The form that names the order whatever else the store holds.
 QString qualifiedId(const OrderKey& key);

@@ -18,7 +18,7 @@ int runTodo(const CommandContext& context)
     const Result<std::vector<orders::Stage>> stages = context.database.stages();
     if (!stages)
         return context.fail(stages.error());
-    const Result<QHash<qint64, QString>> ids = readOrderIds(context.database);
+    const Result<std::vector<QString>> ids = idsOf(context.database, *progress);
     if (!ids)
         return context.fail(ids.error());
     const QDate today = context.request.today.isValid() ? context.request.today : context.environment.today;
@@ -30,7 +30,7 @@ int runTodo(const CommandContext& context)
                          QStringLiteral("overdue"), QStringLiteral("bidder"), QStringLiteral("item")});
     for (const orders::DueOrder& due : day.orders) {
         const orders::OrderProgress& order = (*progress)[due.order];
-        writer.write({ids->value(order.id), due.due.isValid() ? QJsonValue(due.due.toString(Qt::ISODate)) : QJsonValue(),
+        writer.write({(*ids)[due.order], due.due.isValid() ? QJsonValue(due.due.toString(Qt::ISODate)) : QJsonValue(),
                       (*stages)[due.stage].name, due.overdue, order.bidder, order.item});
     }
     if (!writer.finish())

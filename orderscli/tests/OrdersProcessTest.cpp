@@ -363,6 +363,12 @@ TEST_F(OrdersProcess, IdentifiersSharedBySalesListsAreToldApart)
     for (const QString& line : lines.mid(1))
         ids << line.section('\t', 0, 0);
     EXPECT_EQ(ids, (QStringList{"A-1@1", "A-2", "A-1@2", "B@7@2"}));
+    // The day's list names them the same way.
+    QStringList dueIds;
+    for (const QString& line : QString::fromUtf8(orders({"todo"}).out).split('\n', Qt::SkipEmptyParts).mid(1))
+        dueIds << line.section('\t', 0, 0);
+    dueIds.sort();
+    EXPECT_EQ(dueIds, (QStringList{"A-1@1", "A-1@2", "A-2", "B@7@2"}));
 
     // Each ID printed names its own order; the bare shared one names none.
     const char* bidders[] = {"山田", "佐藤", "鈴木", "高橋"};
