@@ -161,6 +161,24 @@ TEST_F(OrdersProcess, TodoListsWhatIsDueOverdueFirst)
                                                {"overdue", true}, {"bidder", "渡辺"}, {"item", "椀"}}));
     EXPECT_EQ(rows[2].toObject()["overdue"], QJsonValue(false));
 
+    // A stage without a deadline is never overdue and comes last.
+    {
+        larkpost::orders::OrdersDatabase window(db);
+        const auto stages = window.stages();
+        ASSERT_TRUE(stages.ok());
+        for (const larkpost::orders::Stage& stage : *stages) {
+            if (stage.name == "入金確認") {
+                ASSERT_TRUE(window.setStageDeadline(stage.id, std::nullopt).ok());
+            }
+        }
+    }
+    result = orders({"todo", "--today", "2026-12-10"});
+    EXPECT_TRUE(result.out.endsWith("A-3\t2026-12-21\t落札お礼\t0\t鈴木\t鉢\nA-6\t\t入金確認\t0\t渡辺\t椀\n"))
+        << result.out.toStdString();
+    const QJsonArray last = QJsonDocument::fromJson(orders({"todo", "--today", "2026-12-10", "--format", "json"}).out).array();
+    ASSERT_EQ(last.size(), 4);
+    EXPECT_TRUE(last[3].toObject()["due"].isNull());
+
     // An empty store lists nothing; JSON gives an empty array.
     const QString emptyDb = dir.filePath("empty.sqlite");
     larkpost::orders::OrdersDatabase{emptyDb};
