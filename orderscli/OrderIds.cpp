@@ -16,6 +16,8 @@ namespace {
 // "A-1@2": the identifier "A-1" in sales list 2.
 std::optional<OrderKey> readQualified(const QString& id)
 {
+    if (!id.contains(u'@'))   // most identifiers: no match to look for
+        return std::nullopt;
     static const QRegularExpression qualified(QStringLiteral(R"(^(.+)@(\d{1,18})$)"),
                                               QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = qualified.match(id);
