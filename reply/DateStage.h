@@ -15,7 +15,8 @@ class DateStage {
 public:
     using Sink = std::function<void(QStringView)>;
 
-    DateStage(const ReplyDates& dates, Sink sink);
+    // `fields`: the texts "$date(cw01)$" and the like count from.
+    DateStage(const ReplyDates& dates, Sink sink, const FieldTexts& fields = {});
 
     void feed(QStringView piece);
     // Hands over what was held back: the text ends there.
