@@ -20,8 +20,10 @@ public:
     // column that does not read as a date does not let a stage of the same
     // name stand in for it.
     void add(const QString& name, std::optional<QDate> day);
-    // Each header with the value below it, read as a written day
-    // (2026/12/16, 2026-12-16, 2026年12月16日, a time after it ignored).
+    // A day as written (2026/12/16, 2026-12-16, 2026年12月16日, a time after it
+    // ignored), read only when a placeholder asks for it.
+    void addWritten(const QString& name, const QString& text);
+    // Each header with the value below it, as written.
     void addColumns(const QStringList& headers, const QStringList& values);
 
     // Nothing for a name no one gave, or whose day is empty.
@@ -31,7 +33,12 @@ public:
     bool operator==(const NamedDays&) const = default;
 
 private:
-    QHash<QString, QDate> days_;   // an invalid day: the name is known, its date is not
+    struct Day {
+        std::optional<QDate> day;   // empty: read from `written`
+        QString written;
+        bool operator==(const Day&) const = default;
+    };
+    QHash<QString, Day> days_;
 };
 
 } // namespace larkpost
