@@ -4,7 +4,6 @@
 #include "cli/ReplyFileNames.h"
 #include "reply/ReplyRenderer.h"
 #include "saleslist/FieldMapping.h"
-#include "saleslist/ListedAmount.h"
 #include "saleslist/SalesList.h"
 
 #include <QDir>
@@ -88,9 +87,7 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     ReplyFileNames names;
     bool anyFailed = false;
     sink.row = [&](qsizetype line, const QStringList& values) {
-        request.values = fieldsOfRow(plan, values);
-        for (int field = 3; field <= 5; ++field)
-            request.values[field] = listedAmount(request.values[field]);
+        request.values = listedFieldsOfRow(plan, values);
         dates.named = NamedDays();
         dates.named.addColumns(headers, values);
         if (!request.raw)
