@@ -1,9 +1,11 @@
-// Dates counted from the selected order's own days in the window: a column of
-// its row, its 落札日 and the day a stage's reply was recorded; without an
-// order selected they stay as written.
+// Dates counted from an order's own days: a column of its row, its 落札日 and
+// the day a stage's reply was recorded, in the window while the order is
+// selected; without an order selected they stay as written.
 #include "app/tests/ModalDialog.h"
 #include "app/tests/WindowFixture.h"
+#include "app/OrderDays.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
 #include "orders/window/OrdersWindow.h"
 #include "tests/support/TestFiles.h"
 
@@ -72,14 +74,14 @@ TEST_F(OrderDates, ColumnsAndStagesOfTheSelectedOrderNameDays)
                                      QDateTime(QDate(2026, 12, 21), QTime(12, 0), Qt::UTC)));
 
     ui().RichEdit1->setPlainText(QStringLiteral(
-        "$cw01$ $date(終了日時)+5$ $date(落札日)+5$ $bdate(入金日)+2$ $date(入金確認)+1$ $date(発送連絡)$ $date$"));
+        "$cw01$ $date(終了日時)+5$ $bdate(入金日)+2$ $date(入金確認)+1$ $date(発送連絡)$ $date$"));
     const struct {
         int row;
         const char* reply;
     } cases[] = {
-        {0, "山田 12月21日(月) 12月21日(月) 12月28日(月) 12月22日(火) $date(発送連絡)$ 12月16日(水)\n"},
+        {0, "山田 12月21日(月) 12月28日(月) 12月22日(火) $date(発送連絡)$ 12月16日(水)\n"},
         // No payment day written and no stage replied: those stay as written.
-        {1, "佐藤 2月4日(木) 2月4日(木) $bdate(入金日)+2$ $date(入金確認)+1$ $date(発送連絡)$ 12月16日(水)\n"},
+        {1, "佐藤 2月4日(木) $bdate(入金日)+2$ $date(入金確認)+1$ $date(発送連絡)$ 12月16日(水)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -90,6 +92,44 @@ TEST_F(OrderDates, ColumnsAndStagesOfTheSelectedOrderNameDays)
 
     // With the orders window closed no order is chosen: only the fields and today remain.
     orders.close();
-    EXPECT_EQ(replyShown().toStdString(), "佐藤 $date(終了日時)+5$ $date(落札日)+5$ $bdate(入金日)+2$ "
+    EXPECT_EQ(replyShown().toStdString(), "佐藤 $date(終了日時)+5$ $bdate(入金日)+2$ "
                                           "$date(入金確認)+1$ $date(発送連絡)$ 12月16日(水)\n");
+}
+
+TEST(OrderDays, NameColumnsTheAuctionDayAndStagesColumnsFirst)
+{
+    QTemporaryDir dir;
+    orders::OrdersDatabase database(dir.filePath("orders.sqlite"));
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    const QString list = dir.filePath("sales.csv");
+    writeBytes(list, "注文番号,終了日時,入金確認,発送日\nA-1,2026/12/16 22:15,済,2026-12-20\n");
+    orders::FieldMapping mapping;
+    mapping.idHeader = QStringLiteral("注文番号");
+    mapping.dateHeader = QStringLiteral("終了日時");
+    const auto imported = orders::importSalesList(database, list, mapping);
+    ASSERT_TRUE(imported);
+    const orders::Stage paid = database.stages().value().at(1);
+    const orders::Stage shipped = database.stages().value().at(2);
+    ASSERT_TRUE(database.recordReply(1, paid.id, QStringLiteral("x"), QDateTime(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC)));
+    ASSERT_TRUE(database.recordReply(1, shipped.id, QStringLiteral("x"), QDateTime(QDate(2026, 12, 21), QTime(12, 0), Qt::UTC)));
+    ASSERT_TRUE(database.recordReply(1, shipped.id, QStringLiteral("x"), QDateTime(QDate(2026, 12, 22), QTime(12, 0), Qt::UTC)));
+
+    const NamedDays days = orderDays(database, 1);
+    const struct {
+        const char* name;
+        QDate day;
+    } cases[] = {
+        {"終了日時", QDate(2026, 12, 16)},
+        {"落札日", QDate(2026, 12, 16)},   // the order's own, though no column has that name
+        {"発送日", QDate(2026, 12, 20)},
+        {"入金確認", QDate()},              // the column of that name, which is no date, keeps it
+        {"発送連絡", QDate(2026, 12, 21)},  // the first reply of the stage
+        {"受取お礼", QDate()},              // no reply yet
+        {"注文番号", QDate()},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDate> day = days.dayOf(QString::fromUtf8(c.name));
+        EXPECT_EQ(day.value_or(QDate()), c.day) << c.name;
+    }
+    EXPECT_TRUE(orderDays(database, 99).isEmpty());
 }
