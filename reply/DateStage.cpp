@@ -15,6 +15,17 @@ void DateStage::write(QStringView piece)
         sink_(piece);
 }
 
+const std::optional<QString>& DateStage::textOf(QStringView spelled, const DatePlaceholderMatch& match)
+{
+    if (spelled != lastSpelled_ || lastSpelled_.isEmpty()) {
+        DatePlaceholder placeholder = match.placeholder;
+        placeholder.name = match.name.toString();
+        lastText_ = texts_.textOf(placeholder);
+        lastSpelled_ = spelled.toString();
+    }
+    return lastText_;
+}
+
 void DateStage::feed(QStringView piece)
 {
     if (pending_.isEmpty()) {
@@ -47,7 +58,7 @@ void DateStage::run(QStringView text, bool atEnd)
         if (match.kind == DatePlaceholderMatch::Found) {
             // A name without a day leaves the placeholder as written, and its
             // closing "$" may still open another, as after any text that is none.
-            if (const std::optional<QString> date = texts_.textOf(match.placeholder)) {
+            if (const std::optional<QString>& date = textOf(text.sliced(at, match.length), match)) {
                 write(text.sliced(written, at - written));
                 write(*date);
                 replaced_ = true;

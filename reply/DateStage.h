@@ -26,8 +26,13 @@ public:
 private:
     void run(QStringView text, bool atEnd);
     void write(QStringView piece);
+    // The text for the placeholder spelled so; the last one is kept, as a
+    // template tends to repeat one date.
+    const std::optional<QString>& textOf(QStringView spelled, const DatePlaceholderMatch& match);
 
     DateTexts texts_;
+    QString lastSpelled_;
+    std::optional<QString> lastText_;
     Sink sink_;
     QString pending_;   // a "$" near the end of a piece, and what follows it
     bool replaced_ = false;

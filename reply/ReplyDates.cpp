@@ -69,7 +69,7 @@ DatePlaceholderMatch matchDatePlaceholder(QStringView text)
     if (sign == u'$' && !business) {
         match.kind = DatePlaceholderMatch::Found;
         match.length = at + 1;
-        match.placeholder.name = name.toString();
+        match.name = name;
         return match;
     }
     if (sign != u'+' && (business || sign != u'-'))
@@ -87,7 +87,8 @@ DatePlaceholderMatch matchDatePlaceholder(QStringView text)
         return match;
     match.kind = DatePlaceholderMatch::Found;
     match.length = at + 1;
-    match.placeholder = {business, sign == u'-' ? -days : days, name.toString()};
+    match.placeholder = {business, sign == u'-' ? -days : days, {}};
+    match.name = name;
     return match;
 }
 
@@ -128,12 +129,10 @@ std::optional<QDate> DateTexts::dateOf(const DatePlaceholder& placeholder) const
 std::optional<QString> DateTexts::textOf(const DatePlaceholder& placeholder)
 {
     if (!placeholder.name.isEmpty()) {
-        const QString key = QString::number(placeholder.days) + (placeholder.businessDays ? u'b' : u'd')
-                            + placeholder.name;
-        auto found = namedTexts_.find(key);
+        auto found = namedTexts_.find(placeholder);
         if (found == namedTexts_.end()) {
             const std::optional<QDate> date = dateOf(placeholder);
-            found = namedTexts_.insert(key, date ? std::optional(formatReplyDate(*date, format_)) : std::nullopt);
+            found = namedTexts_.insert(placeholder, date ? std::optional(formatReplyDate(*date, format_)) : std::nullopt);
         }
         return *found;
     }

@@ -54,6 +54,11 @@ struct DatePlaceholder {
     bool operator==(const DatePlaceholder&) const = default;
 };
 
+inline size_t qHash(const DatePlaceholder& placeholder, size_t seed = 0)
+{
+    return qHashMulti(seed, placeholder.name, placeholder.days, placeholder.businessDays);
+}
+
 // What the text from a "$" holds.
 struct DatePlaceholderMatch {
     enum Kind {
@@ -62,7 +67,8 @@ struct DatePlaceholderMatch {
         Found,
     } kind = None;
     qsizetype length = 0;   // for Found: the whole placeholder, both "$" included
-    DatePlaceholder placeholder;
+    DatePlaceholder placeholder;   // for Found, without its name
+    QStringView name;              // for Found: the name, within the text matched
 };
 
 // `text` starts with "$".
@@ -92,7 +98,7 @@ private:
     NamedDays named_;
     QHash<int, QString> calendarDays_;   // by offset
     QHash<int, QString> businessDays_;
-    QHash<QString, std::optional<QString>> namedTexts_;   // by name, kind and offset
+    QHash<DatePlaceholder, std::optional<QString>> namedTexts_;
 };
 
 } // namespace larkpost
