@@ -4,6 +4,7 @@
 #include "app/Larkpostmain.h"
 
 #include "app/ChildWindowPlacement.h"
+#include "app/OrderDays.h"
 #include "app/SheetView.h"
 #include "orders/window/OrdersWindow.h"
 
@@ -53,4 +54,12 @@ void TLarkpostFrm::recordSentReply()
     // Only while the orders window is open: a closed one keeps no order chosen.
     if (ordersWindow_ && ordersWindow_->isVisible())
         ordersWindow_->replySent(reply_);
+}
+
+NamedDays TLarkpostFrm::selectedOrderDays() const
+{
+    // As for recording: a closed orders window keeps no order chosen.
+    if (!ordersWindow_ || !ordersWindow_->isVisible() || !ordersWindow_->selectedOrder())
+        return {};
+    return orderDays(ordersWindow_->database(), *ordersWindow_->selectedOrder());
 }

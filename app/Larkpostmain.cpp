@@ -174,7 +174,8 @@ void TLarkpostFrm::PageControl1Change()
     // has run, and the reply uses the amounts as reformatted.
     const RenderingGuard guard(*this);
     const RenderResult result = renderReply(plainText(*ui.RichEdit1->document()), sheetView_->sheet().texts(),
-                                            MathsParser1, QLocale(), ReplyDates{clock_(), dateSettings_});
+                                            MathsParser1, QLocale(),
+                                            ReplyDates{clock_(), dateSettings_, selectedOrderDays()});
     reply_ = result.reply;
     ui.RichEdit2->setPlainText(result.reply);
     if (result.focusResultView)

@@ -107,6 +107,9 @@ private:
     // The orders: one toolbar control, and what an order does to the sheet.
     void connectOrders();
     void recordSentReply();
+    // The days the selected order's dates name ($date(落札日)$), while the
+    // orders window is open; none otherwise.
+    larkpost::NamedDays selectedOrderDays() const;
 
     larkpost::Platform& platform_;
     LarkpostState& state_;

@@ -1,7 +1,8 @@
 // What the date placeholders cost the reply engine: a 20 MB template without
 // dates rendered with the date stage on, against the same rendering with it
-// off (the anchor); and a template with a date on every line, against the
-// same template with a field placeholder in its place.
+// off (the anchor); and a template with a date on every line, today's or one
+// counted from an order's column, against the same template with a field
+// placeholder in its place.
 #include "bench/Benchmarks.h"
 
 #include "MathsParser/TMathsParser.h"
@@ -67,4 +68,12 @@ void runDatesBench()
     const double withDate = renderMilliseconds(templateWith(QStringLiteral("$bdate+3$")), on);
     std::printf("dates: 20MB with one placeholder a line, field %.1f ms, date %.1f ms (CPU), ratio %.2f\n",
                 withField, withDate, withDate / withField);
+
+    // A date counted from an order's column, against the same field placeholder.
+    larkpost::ReplyDates order = on;
+    order.named.addColumns({QStringLiteral("注文番号"), QStringLiteral("落札日")},
+                           {QStringLiteral("A-1"), QStringLiteral("2026/12/16 22:15")});
+    const double withNamed = renderMilliseconds(templateWith(QStringLiteral("$bdate(落札日)+3$")), order);
+    std::printf("dates: 20MB with one named date a line, field %.1f ms, named date %.1f ms (CPU), ratio %.2f\n",
+                withField, withNamed, withNamed / withField);
 }

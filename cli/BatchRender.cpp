@@ -59,11 +59,13 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
     // before the first row is written.
     const QDir outDir(batch.outDir);
     ColumnPlan plan;
+    QStringList headers;
     bool headerSeen = false;
     QString headerFailure;
     SalesListSink sink;
-    sink.header = [&](const QStringList& headers) {
+    sink.header = [&](const QStringList& read) {
         headerSeen = true;
+        headers = read;
         const FieldMapping mapping = batchMapping(headers, request, *sheet);
         if (const QString missing = missingHeader(mapping, headers); !missing.isEmpty()) {
             headerFailure = QStringLiteral("%1 has no column headed \"%2\"").arg(batch.csvPath, missing);
@@ -77,14 +79,17 @@ int runBatch(RenderRequest request, const QLocale& locale, std::FILE* err)
         return true;
     };
 
-    // One evaluator and one day for every reply of the batch.
+    // One evaluator and one day for every reply of the batch; each row's
+    // columns name the days its placeholders may count from.
     TMathsParser parser(evaluatorDecimalSeparator(locale));
     configureReplyEvaluator(parser);
-    const ReplyDates dates{request.today, request.dateSettings};
+    ReplyDates dates{request.today, request.dateSettings, {}};
     ReplyFileNames names;
     bool anyFailed = false;
     sink.row = [&](qsizetype line, const QStringList& values) {
-        request.values = fieldsOfRow(plan, values);
+        request.values = listedFieldsOfRow(plan, values);
+        dates.named = NamedDays();
+        dates.named.addColumns(headers, values);
         if (!request.raw)
             request.values = sheet->tidied(request.values);
         const QString path = outDir.filePath(names.nameFor(orderIdentifier(plan, values)));

@@ -24,7 +24,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Renders a reply template: bracket spans are computed and the placeholders "
-        "$cw01$ to $cw10$ replaced by the field texts. The reply goes to standard output as UTF-8."));
+        "$cw01$ to $cw10$ replaced by the field texts. The reply goes to standard output as UTF-8. "
+        "A date may count from a field's date or, with --csv, a column's: $date(cw06)+7$, $date(落札日)+5$."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption raw(QStringLiteral("raw"),

@@ -118,7 +118,7 @@ int runRender(RenderRequest request, const QLocale& locale, std::FILE* out, std:
     Result<void> read;
     renderReplyFrom([&](const TemplateFeed& feed) { read = readTextPieces(input, feed); }, request.values,
                     parser, locale, [&writer](QStringView piece) { writer.write(piece); },
-                    ReplyDates{request.today, request.dateSettings});
+                    ReplyDates{request.today, request.dateSettings, {}});
     if (!read) {
         std::fflush(out);
         reportError(err, QStringLiteral("cannot read %1: %2").arg(name, read.error()));

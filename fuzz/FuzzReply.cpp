@@ -8,7 +8,8 @@
 //
 // What must hold: the reply, whether the result view gets the focus, and where
 // its selection ends up are those of the plain rendering. Both count dates
-// from the same fixed day.
+// from the same fixed day, and know the same named days ("d" has a day, "x"
+// is known without one).
 
 #include "MathsParser/TMathsParser.h"
 #include "reply/Amount.h"
@@ -124,7 +125,7 @@ RenderResult plainRendering(const QString& templateText, const FieldTexts& value
         result.selectionLength = 0;
     }
     // A date placeholder never stands in its own replacement.
-    if (QString dated = reference::datesByPattern(reply, dates); dated != reply) {
+    if (QString dated = reference::datesByPattern(reply, dates, values); dated != reply) {
         reply = std::move(dated);
         result.focusResultView = true;
         result.selectionStart = 0;
@@ -154,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values[index] = QString::fromUtf8(parts[index]);
 
     static const QLocale locale(QLocale::Japanese, QLocale::Japan);
-    static const ReplyDates dates{QDate(2026, 12, 16), {}};
+    static const ReplyDates dates = [] {
+        ReplyDates fixed{QDate(2026, 12, 16), {}, {}};
+        fixed.named.add(QStringLiteral("d"), QDate(2028, 2, 29));
+        fixed.named.add(QStringLiteral("x"), std::nullopt);
+        return fixed;
+    }();
     const RenderResult rendered = renderReply(templateText, values, evaluator(), locale, dates);
     const RenderResult expected = plainRendering(templateText, values, evaluator(), locale, dates);
     if (rendered.reply != expected.reply || rendered.focusResultView != expected.focusResultView

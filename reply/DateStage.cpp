@@ -4,7 +4,8 @@
 
 namespace larkpost {
 
-DateStage::DateStage(const ReplyDates& dates, Sink sink) : texts_(dates), sink_(std::move(sink))
+DateStage::DateStage(const ReplyDates& dates, Sink sink, const FieldTexts& fields)
+    : texts_(dates, fields), sink_(std::move(sink))
 {
 }
 
@@ -12,6 +13,17 @@ void DateStage::write(QStringView piece)
 {
     if (!piece.isEmpty())
         sink_(piece);
+}
+
+const std::optional<QString>& DateStage::textOf(QStringView spelled, const DatePlaceholderMatch& match)
+{
+    if (spelled != lastSpelled_ || lastSpelled_.isEmpty()) {
+        DatePlaceholder placeholder = match.placeholder;
+        placeholder.name = match.name.toString();
+        lastText_ = texts_.textOf(placeholder);
+        lastSpelled_ = spelled.toString();
+    }
+    return lastText_;
 }
 
 void DateStage::feed(QStringView piece)
@@ -37,20 +49,25 @@ void DateStage::run(QStringView text, bool atEnd)
     for (qsizetype at = text.indexOf(u'$'); at >= 0;) {
         const DatePlaceholderMatch match = matchDatePlaceholder(text.sliced(at));
         if (match.kind == DatePlaceholderMatch::Partial && !atEnd) {
-            // The next piece decides; at most ten characters ("$bdate+999") wait.
+            // The next piece decides; what waits is no longer than
+            // "$bdate(NAME)+999" with the longest name.
             write(text.sliced(written, at - written));
             pending_ = text.sliced(at).toString();
             return;
         }
         if (match.kind == DatePlaceholderMatch::Found) {
-            write(text.sliced(written, at - written));
-            write(texts_.textOf(match.placeholder));
-            replaced_ = true;
-            written = at + match.length;
-            at = text.indexOf(u'$', written);
-        } else {
-            at = text.indexOf(u'$', at + 1);
+            // A name without a day leaves the placeholder as written, and its
+            // closing "$" may still open another, as after any text that is none.
+            if (const std::optional<QString>& date = textOf(text.sliced(at, match.length), match)) {
+                write(text.sliced(written, at - written));
+                write(*date);
+                replaced_ = true;
+                written = at + match.length;
+                at = text.indexOf(u'$', written);
+                continue;
+            }
         }
+        at = text.indexOf(u'$', at + 1);
     }
     write(text.sliced(written));
 }

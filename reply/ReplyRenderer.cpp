@@ -271,7 +271,7 @@ RenderEffects renderReplyFrom(const std::function<void(const TemplateFeed&)>& pr
     // The dates come last, behind the fields, when there is a day to count from.
     std::optional<DateStage> dateStage;
     if (dates.today.isValid())
-        dateStage.emplace(dates, sink);
+        dateStage.emplace(dates, sink, values);
     // The placeholder pass: fields 1 to 10, skipping an empty field and one
     // whose text is its own placeholder. It takes the bracket pass's output as
     // it comes.

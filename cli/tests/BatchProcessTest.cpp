@@ -178,3 +178,23 @@ TEST_F(BatchProcess, EveryReplyOfABatchCountsItsDatesFromTheSameDay)
     EXPECT_EQ(outFile("1.txt").toStdString(), "山田様 12月18日(金) 12月21日(月)\n");
     EXPECT_EQ(outFile("2.txt").toStdString(), "佐藤様 12月18日(金) 12月21日(月)\n");
 }
+
+TEST_F(BatchProcess, DatesCountFromEachRowsColumnsAndAmountsReadAsListed)
+{
+    writeBytes(templatePath, "$cw01$様 合計$cw05$円 期限$date(落札日)+5$ 発送$bdate(入金日)+2$ 控$date(cw06)-1$ "
+                             "$date(支払日)$\n");
+    writeBytes(csvPath, "注文番号,落札者名,落札価格,発送料金,落札日,入金日,メモ\n"
+                        "A-1,山田,\"￥1,500\",800円,2026/12/25 21:04,2026-12-30,2027年1月1日\n"
+                        "A-2,佐藤, 2500 ,¥500,2028年2月27日,,未定\n"
+                        "A-3,鈴木,未定,500,2026/2/30,2026/5/1,\n");
+    const ProcessRun result = run({"--csv", csvPath, "--map", "cw06=メモ", "--today", "2026-12-16", "--out-dir",
+                                   outDir, templatePath});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outFile("A-1.txt").toStdString(),
+              "山田様 合計2,300円 期限12月30日(水) 発送1月4日(月) 控12月31日(木) $date(支払日)$\n");
+    // An empty or unreadable column, or a field that is no date, stays as written.
+    EXPECT_EQ(outFile("A-2.txt").toStdString(),
+              "佐藤様 合計3,000円 期限3月3日(金) 発送$bdate(入金日)+2$ 控$date(cw06)-1$ $date(支払日)$\n");
+    EXPECT_EQ(outFile("A-3.txt").toStdString(),
+              "鈴木様 合計$cw05$円 期限$date(落札日)+5$ 発送5月8日(金) 控$date(cw06)-1$ $date(支払日)$\n");
+}

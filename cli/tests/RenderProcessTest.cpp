@@ -197,6 +197,20 @@ TEST_F(RenderProcess, DatesCountFromTheGivenDayInTheSettingsForm)
     EXPECT_EQ(withSettings.out.toStdString(), "お支払いは2026/12/19まで、発送は2026/12/18です。(2026/12/15)\n");
 }
 
+TEST_F(RenderProcess, DatesCountFromTheFieldsWrittenDays)
+{
+    const QString templatePath = writeTemplate("$date(cw06)+5$ $bdate(cw07)+1$ $date(cw08)-1$ $date(cw09)$ "
+                                               "$date(cw10)$ $date(落札日)$ $cw03$\n");
+    const QStringList fields = {"--today", "2026-12-16", "--cw06", "2026/12/27", "--cw07", "2026年2月28日 10:00",
+                                "--cw08", " 2028-3-1 ", "--cw09", "2026/2/30", "--cw03", "￥1,500"};
+    const ProcessRun run = render(fields + QStringList{templatePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // A day that does not exist, an empty field and a name without a sales
+    // list stay as written; a price typed into a field keeps its own rules.
+    EXPECT_EQ(run.out.toStdString(),
+              "1月1日(金) 3月2日(月) 2月29日(火) $date(cw09)$ $date(cw10)$ $date(落札日)$ ￥1,500\n");
+}
+
 TEST_F(RenderProcess, DatesCountFromTheClockWithoutToday)
 {
     const QDate before = QDate::currentDate();

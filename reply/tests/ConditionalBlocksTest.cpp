@@ -50,7 +50,8 @@ TEST(ConditionalBlocks, RandomTemplatesSettleAsThePlainModelDoes)
         QStringLiteral(" "),          QStringLiteral("　"),            QStringLiteral("\t"),
         QStringLiteral("$cw01$"),     QStringLiteral("$"),             QStringLiteral("if cw01$"),
         QStringLiteral("$date"),      QStringLiteral("$cw"),           QStringLiteral("文"),
-        QStringLiteral("$IF cw01$"),  QStringLiteral("$if cw1$"),
+        QStringLiteral("$IF cw01$"),  QStringLiteral("$if cw1$"),      QStringLiteral("(cw01)"),
+        QStringLiteral(")"),
     };
     std::mt19937 random(22);
     const FieldTexts values = caseValues();
@@ -103,9 +104,12 @@ TEST(ConditionalBlocks, SpanInABranchNotTakenIsNeverComputed)
 
 TEST(ConditionalBlocks, DatesClosingSignOpensNoToken)
 {
-    const ReplyDates dates{QDate(2026, 12, 16), {}};
+    const ReplyDates dates{QDate(2026, 12, 16), {}, {}};
     EXPECT_EQ(render(QStringLiteral("$date$if cw01$X$bdate+1$if cw07$Y"), caseValues(), dates).reply,
               QStringLiteral("12月16日(水)if cw01$X12月17日(木)if cw07$Y\n"));
+    // A named date too, whether or not its name has a day.
+    EXPECT_EQ(render(QStringLiteral("$date(落札日)$if cw01$X"), caseValues(), dates).reply,
+              QStringLiteral("$date(落札日)$if cw01$X\n"));
 }
 
 TEST(ConditionalBlocks, TemplateWithoutTokensIsUntouched)

@@ -93,6 +93,109 @@ INSTANTIATE_TEST_SUITE_P(Malformed, DateTable, ::testing::Values(
     DateCase{"a stray dollar before one", "2026-12-16", "$$date$ $x$date+1$", "$12月16日(水) $x12月17日(木)\n"},
     DateCase{"across a line break", "2026-12-16", "$date\n$", "$date\n$\n"}));
 
+namespace {
+
+// An order of the sales list's columns and one recorded stage, and fields
+// written the ways sellers write days.
+ReplyDates orderDates(const char* today = "2026-12-16")
+{
+    ReplyDates dates = on(today);
+    dates.named.addColumns({QStringLiteral("落札日"), QStringLiteral("入金日"), QStringLiteral("発送日"),
+                            QStringLiteral("入金確認"), QStringLiteral("備考")},
+                           {QStringLiteral("2026/12/25 23:59"), QString(), QStringLiteral("2026年5月1日"),
+                            QStringLiteral("未"), QStringLiteral("2026-13-01")});
+    dates.named.add(QStringLiteral("入金確認"), QDate(2026, 12, 1));   // the column keeps the name
+    dates.named.add(QStringLiteral("発送連絡"), QDate(2028, 2, 28));
+    return dates;
+}
+
+FieldTexts orderFields()
+{
+    FieldTexts values;
+    values[1] = QStringLiteral("2026/12/19");
+    values[2] = QStringLiteral("　2026年2月28日 10:30 ");
+    values[3] = QStringLiteral("1,500");
+    values[10] = QStringLiteral("2100-2-28");
+    return values;
+}
+
+struct NamedCase {
+    const char* what;
+    const char* templateText;
+    const char* reply;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.what; }
+
+class NamedDateTable : public ReplyDatesTest, public ::testing::WithParamInterface<NamedCase> {};
+
+} // namespace
+
+TEST_P(NamedDateTable, GivesTheReply)
+{
+    const NamedCase& c = GetParam();
+    EXPECT_EQ(reply(c.templateText, orderDates(), orderFields()), std::string(c.reply) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamedDateTable, ::testing::Values(
+    NamedCase{"a field", "$date(cw01)$", "12月19日(土)"},
+    NamedCase{"a field written in Japanese with a time and blanks", "$date(cw02)+1$", "3月1日(日)"},
+    NamedCase{"a field, no leap day in 2100", "$date(cw10)+1$", "3月1日(月)"},
+    NamedCase{"a column with a time", "$date(落札日)$", "12月25日(金)"},
+    NamedCase{"a column into the next year", "お支払いは$date(落札日)+7$までに", "お支払いは1月1日(金)までに"},
+    NamedCase{"a column back over a month", "$date(落札日)-25$", "11月30日(月)"},
+    NamedCase{"a stage onto a leap day", "$date(発送連絡)+1$ $date(発送連絡)+2$", "2月29日(火) 3月1日(水)"},
+    NamedCase{"a stage a year back from a leap year", "$date(発送連絡)-365$", "2月28日(日)"},
+    NamedCase{"business days over a weekend", "$bdate(cw01)+0$ $bdate(cw01)+1$", "12月21日(月) 12月21日(月)"},
+    NamedCase{"business days over the golden week", "$bdate(発送日)+1$", "5月7日(木)"},
+    NamedCase{"business days over the new year", "$bdate(落札日)+5$", "1月4日(月)"},
+    NamedCase{"999 days either way", "$date(cw01)+999$ $date(cw01)-999$", "9月13日(木) 3月25日(月)"},
+    NamedCase{"beside today's dates", "$date$$date(cw01)$$date+1$", "12月16日(水)12月19日(土)12月17日(木)"}));
+
+INSTANTIATE_TEST_SUITE_P(StayAsWritten, NamedDateTable, ::testing::Values(
+    NamedCase{"an unknown name", "$date(支払期限)+3$", "$date(支払期限)+3$"},
+    NamedCase{"an empty column", "$date(入金日)$", "$date(入金日)$"},
+    NamedCase{"a column that is no date, not a stage of its name", "$date(入金確認)$", "$date(入金確認)$"},
+    NamedCase{"a day that does not exist", "$date(備考)$", "$date(備考)$"},
+    NamedCase{"a field that is no date, or empty", "$date(cw03)$ $date(cw04)$", "$date(cw03)$ $date(cw04)$"},
+    NamedCase{"names are exact", "$date(CW01)$ $date(cw1)$ $date( cw01 )$ $date(ｃｗ01)$",
+              "$date(CW01)$ $date(cw1)$ $date( cw01 )$ $date(ｃｗ01)$"},
+    NamedCase{"capitals", "$DATE(cw01)$ $Bdate(cw01)+1$", "$DATE(cw01)$ $Bdate(cw01)+1$"},
+    NamedCase{"business days without an offset or back", "$bdate(cw01)$ $bdate(cw01)-1$",
+              "$bdate(cw01)$ $bdate(cw01)-1$"},
+    NamedCase{"malformed", "$date()$ $date(cw01)1$ $date(cw01)+1000$ $date(cw01 $date(cw01)+$",
+              "$date()$ $date(cw01)1$ $date(cw01)+1000$ $date(cw01 $date(cw01)+$"},
+    NamedCase{"brackets or a line break in the name", "$date((cw01))$ $date(cw\n01)$",
+              "$date((cw01))$ $date(cw\n01)$"},
+    NamedCase{"a closing sign that opens the next", "$date(支払期限)$date$", "$date(支払期限)12月16日(水)"}));
+
+TEST_F(ReplyDatesTest, FieldsGiveDaysWithoutAnOrderAndFieldTextsHoldNamedDates)
+{
+    FieldTexts values = orderFields();
+    values[7] = QStringLiteral("お支払いは$date(cw01)+3$まで");
+    EXPECT_EQ(reply("$cw07$。$date(落札日)$", on("2026-12-16"), values),
+              "お支払いは12月22日(火)まで。$date(落札日)$\n");
+}
+
+TEST_F(ReplyDatesTest, NamedDatesFollowTheFormAndTheDaysOff)
+{
+    ReplyDates dates = orderDates();
+    dates.settings.format = QStringLiteral("yyyy/MM/dd");
+    dates.settings.daysOff = {day("2026-12-21"), day("2026-12-22")};
+    EXPECT_EQ(reply("$bdate(cw01)+1$ $date(cw01)+2$", dates, orderFields()), "2026/12/23 2026/12/21\n");
+}
+
+TEST_F(ReplyDatesTest, ANameAsLongAsAllowedIsRead)
+{
+    const QString longest(kMaxDateNameLength, u'名');
+    ReplyDates dates = on("2026-12-16");
+    dates.named.add(longest, day("2026-12-01"));
+    dates.named.add(longest + u'名', day("2026-12-01"));
+    EXPECT_EQ(render(QStringLiteral("$date(%1)$").arg(longest), dates).reply, QStringLiteral("12月1日(火)\n"));
+    const QString tooLong = QStringLiteral("$date(%1名)$").arg(longest);
+    EXPECT_EQ(render(tooLong, dates).reply, tooLong + u'\n');
+}
+
 TEST_F(ReplyDatesTest, FormsFollowTheSettingInJapaneseWhateverTheLocale)
 {
     struct Form {
@@ -135,7 +238,10 @@ TEST_F(ReplyDatesTest, DatesInsideFieldTextsAreReplacedAndNeverComputed)
 
 TEST_F(ReplyDatesTest, WithoutADayNothingChanges)
 {
-    EXPECT_EQ(reply("$date$ $bdate+1$", ReplyDates{}), "$date$ $bdate+1$\n");
+    ReplyDates dates = orderDates();
+    dates.today = QDate();
+    EXPECT_EQ(reply("$date$ $bdate+1$ $date(落札日)$ $date(cw01)$", dates, orderFields()),
+              "$date$ $bdate+1$ $date(落札日)$ $date(cw01)$\n");
 }
 
 TEST_F(ReplyDatesTest, TemplatesWithoutDatesRenderAsBefore)
@@ -166,10 +272,11 @@ TEST_F(ReplyDatesTest, AReplacedDateGivesTheResultViewTheFocusWithTheCaretAtTheS
 
 TEST(DateStage, GivesTheSameTextHoweverTheTextIsCutIntoPieces)
 {
-    const QString text = QStringLiteral("$date$ $bdate+10$ $$date-999$ $date+1000$ $date+7$$bdate$ $date");
+    const QString text = QStringLiteral("$date$ $bdate+10$ $$date-999$ $date+1000$ $date+7$$bdate$ "
+                                        "$date(落札日)-1$ $bdate(cw01)+2$ $date(入金日)$date(cw01)$ $date(cw01");
     auto run = [&text](qsizetype pieceSize) {
         QString out;
-        DateStage stage(on("2026-12-16"), [&out](QStringView piece) { out.append(piece); });
+        DateStage stage(orderDates(), [&out](QStringView piece) { out.append(piece); }, orderFields());
         for (qsizetype at = 0; at < text.size(); at += pieceSize)
             stage.feed(QStringView(text).sliced(at, std::min(pieceSize, text.size() - at)));
         stage.finish();
@@ -177,7 +284,8 @@ TEST(DateStage, GivesTheSameTextHoweverTheTextIsCutIntoPieces)
     };
     const QString whole = run(text.size());
     EXPECT_EQ(whole.toStdString(),
-              "12月16日(水) 12月30日(水) $3月22日(金) $date+1000$ 12月23日(水)$bdate$ $date");
+              "12月16日(水) 12月30日(水) $3月22日(金) $date+1000$ 12月23日(水)$bdate$ "
+              "12月24日(木) 12月22日(火) $date(入金日)12月19日(土) $date(cw01");
     for (qsizetype size : {1, 2, 3, 5, 7, 11})
         EXPECT_EQ(run(size), whole) << size;
 }
@@ -206,19 +314,23 @@ TEST_F(ReplyDatesTest, DaysFarFromTodayStillGiveDates)
 // cut into random pieces.
 TEST(DateStage, AgreesWithAPlainSearchOnRandomTexts)
 {
-    const ReplyDates dates = on("2026-12-16");
-    auto plain = [&](const QString& text) { return reference::datesByPattern(text, dates); };
+    const ReplyDates dates = orderDates();
+    const FieldTexts fields = orderFields();
+    auto plain = [&](const QString& text) { return reference::datesByPattern(text, dates, fields); };
 
     std::mt19937 random(13);
-    const QString alphabet = QStringLiteral("$$$$dateb+-0129x");
-    const QString words[] = {QStringLiteral("$date"), QStringLiteral("$bdate+"), QStringLiteral("$date-")};
-    for (int round = 0; round < 2000; ++round) {
+    const QString alphabet = QStringLiteral("$$$$dateb+-0129x()");
+    const QString words[] = {QStringLiteral("$date"), QStringLiteral("$bdate+"), QStringLiteral("$date-"),
+                             QStringLiteral("$date("), QStringLiteral("$bdate("), QStringLiteral("落札日)"),
+                             QStringLiteral("入金日)"), QStringLiteral("cw01)")};
+    for (int round = 0; round < 4000; ++round) {
         QString text;
         const int length = int(random() % 40);
         for (int i = 0; i < length; ++i)
-            text += random() % 4 == 0 ? words[random() % 3] : QString(alphabet[qsizetype(random() % alphabet.size())]);
+            text += random() % 3 == 0 ? words[random() % std::size(words)]
+                                      : QString(alphabet[qsizetype(random() % alphabet.size())]);
         QString out;
-        DateStage stage(dates, [&out](QStringView piece) { out.append(piece); });
+        DateStage stage(dates, [&out](QStringView piece) { out.append(piece); }, fields);
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype size = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 8));
             stage.feed(QStringView(text).sliced(at, size));

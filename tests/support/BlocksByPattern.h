@@ -5,6 +5,7 @@
 // plain model the streaming settler is checked against, by the tests and by
 // the reply fuzz target.
 
+#include "reply/ReplyDates.h"
 #include "reply/ReplySheet.h"
 
 #include <QRegularExpression>
@@ -95,7 +96,8 @@ inline bool conditionHolds(bool negated, int field, const QString& op, const QSt
 inline QString blocksByPattern(const QString& text, const FieldTexts& values)
 {
     static const QRegularExpression placeholderOrDate(
-        QStringLiteral("\\$(?:cw(?:0[1-9]|10)|date(?:[+-][0-9]{1,3})?|bdate\\+[0-9]{1,3})\\$"));
+        QStringLiteral("\\$(?:cw(?:0[1-9]|10)|date(?:\\(([^()$\\n\\r]{1,64})\\))?(?:[+-][0-9]{1,3})?|"
+                       "bdate(?:\\(([^()$\\n\\r]{1,64})\\))?\\+[0-9]{1,3})\\$"));
     static const QRegularExpression token(QStringLiteral(
         "\\$(?:(if|elif)[ \\t\\x{3000}]+(?:(!)cw(0[1-9]|10)|cw(0[1-9]|10)(?:[ \\t\\x{3000}]*(<=|>=|!=|=|<|>)"
         "([^$\\n\\r]*))?)[ \\t\\x{3000}]*|(else)|(endif))\\$"));
@@ -110,7 +112,8 @@ inline QString blocksByPattern(const QString& text, const FieldTexts& values)
     for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at)) {
         const auto skip = placeholderOrDate.match(text, at, QRegularExpression::NormalMatch,
                                                   QRegularExpression::AnchorAtOffsetMatchOption);
-        if (skip.hasMatch()) {
+        // The pattern counts a date's name in characters, the engine in UTF-16 units.
+        if (skip.hasMatch() && std::max(skip.capturedLength(1), skip.capturedLength(2)) <= kMaxDateNameLength) {
             at = skip.capturedEnd();
             continue;
         }
