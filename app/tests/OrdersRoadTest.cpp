@@ -134,6 +134,9 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
         field(index)->setEditText({});
     clickRow(table(orders), 1);
     EXPECT_EQ(text(3), "12,000");
+    // The order goes on to its first stage; the seller chooses shipping for it.
+    stage->setCurrentIndex(shippedItem);
+    emit stage->activated(shippedItem);
     backToMainWindow();
     clickTab(1);
     EXPECT_EQ(reply(), byHand);

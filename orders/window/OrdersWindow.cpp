@@ -5,9 +5,11 @@
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/window/CompositionWatch.h"
 #include "orders/window/MappingDialog.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
+#include "orders/window/UnfilledPlaceholders.h"
 #include "saleslist/SalesList.h"
 
 #include <QComboBox>
@@ -18,12 +20,14 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +39,56 @@ constexpr int ProgressSteps = 1000;
 QString salesListFilter()
 {
     return QStringLiteral("販売リスト (CSV)|*.csv;*.tsv;*.txt|全てのﾌｧｲﾙ|*.*");
+}
+
+// The stage an order goes on to: the one after the stage it reached, the
+// first for an order with none, and the last again for a finished order.
+const Stage* nextStage(const std::vector<Stage>& stages, std::optional<qint64> reached)
+{
+    if (stages.empty())
+        return nullptr;
+    const auto at = std::find_if(stages.begin(), stages.end(),
+                                 [&](const Stage& stage) { return reached && stage.id == *reached; });
+    if (at == stages.end())
+        return &stages.front();
+    return std::next(at) == stages.end() ? &*at : &*std::next(at);
+}
+
+// On the closed stage box, the arrow keys and the wheel would choose stage
+// after stage, loading a template each time: they open the list instead,
+// where Enter chooses once.
+class ArrowsOpenTheList : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (!box)
+            return false;
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            box->showPopup();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QString keyText(const QKeySequence& key)
+{
+    return key.toString(QKeySequence::NativeText);
 }
 
 } // namespace
@@ -131,8 +185,21 @@ void OrdersWindow::buildControls()
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("OrderNote"));
     note_->setPlaceholderText(QStringLiteral("この注文のメモ（追跡番号など）"));
+    stageChoice_->installEventFilter(new ArrowsOpenTheList(stageChoice_));
     auto* recordButton = new QPushButton(QStringLiteral("返信の記録..."), this);
     recordButton->setObjectName(QStringLiteral("RecordBtn"));
+    const QKeySequence copyAndMoveOnKey(Qt::CTRL | Qt::Key_Return);
+    auto* copyButton = new QPushButton(QStringLiteral("コピーして次へ"), this);
+    copyButton->setObjectName(QStringLiteral("CopyNextBtn"));
+    copyButton->setToolTip(QStringLiteral("返信をコピーして記録し、次の注文に進みます (%1)").arg(keyText(copyAndMoveOnKey)));
+    for (const QKeySequence& key : {copyAndMoveOnKey, QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &OrdersWindow::copyReplyAndMoveOn);
+    }
+    connect(copyButton, &QPushButton::clicked, this, &OrdersWindow::copyReplyAndMoveOn);
+    compositions_ = new CompositionWatch(this);
+    compositions_->watch(*searchBox_);
+    compositions_->watch(*note_);
     startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
     startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
     startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
@@ -150,6 +217,7 @@ void OrdersWindow::buildControls()
     bottom->addWidget(new QLabel(QStringLiteral("メモ:"), this));
     bottom->addWidget(note_, 1);
     bottom->addWidget(recordButton);
+    bottom->addWidget(copyButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table_, 1);
@@ -173,6 +241,15 @@ void OrdersWindow::buildControls()
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { orderChosen(current); });
     connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
+    // Enter on an order fills the sheet with it afresh.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) { orderChosen(index); });
+    // Enter in the search box goes on to the list.
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
+        table_->setFocus();
+        if (!table_->selectionModel()->currentIndex().isValid() && search_->rowCount() > 0)
+            table_->selectionModel()->setCurrentIndex(search_->index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                                   | QItemSelectionModel::Rows);
+    });
     connect(note_, &QLineEdit::editingFinished, this, &OrdersWindow::noteEdited);
 }
 
@@ -183,13 +260,19 @@ void OrdersWindow::showStatus(const QString& text)
 
 void OrdersWindow::reloadStages()
 {
-    stageChoice_->clear();
-    stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
-    const Result<std::vector<Stage>> stages = database_->stages();
+    Result<std::vector<Stage>> stages = database_->stages();
     if (!stages)
         showStatus(QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
-    for (const Stage& stage : stages ? *stages : std::vector<Stage>())
+    stages_ = stages ? std::move(*stages) : std::vector<Stage>();
+    stageChoice_->clear();
+    stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
+    for (const Stage& stage : stages_)
         stageChoice_->addItem(stage.name, QVariant::fromValue(stage.id));
+    showChosenStage();
+}
+
+void OrdersWindow::showChosenStage()
+{
     const int chosen = chosenStage_ ? stageChoice_->findData(QVariant::fromValue(*chosenStage_)) : 0;
     if (chosen < 0)
         chosenStage_.reset();
@@ -203,16 +286,30 @@ void OrdersWindow::reloadOrders()
     const QScopedValueRollback quiet(reloading_, true);
     if (const Result<void> read = list_->refresh(); !read)
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
-    if (!selectedOrder_)
-        return;
+    if (selectedOrder_)
+        selectOrder(*selectedOrder_);
+}
+
+bool OrdersWindow::selectOrder(qint64 id)
+{
     for (int row = 0; row < search_->rowCount(); ++row) {
-        const QModelIndex index = search_->index(row, 0);
-        if (search_->index(row, OrderListModel::OrderId).data().toLongLong() == *selectedOrder_) {
+        if (search_->index(row, OrderListModel::OrderId).data().toLongLong() == id) {
+            const QModelIndex index = search_->index(row, 0);
             table_->selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            return;
+            table_->scrollTo(index);
+            return true;
         }
     }
+    return false;
+}
+
+std::optional<qint64> OrdersWindow::orderAfterSelected() const
+{
+    const int row = table_->selectionModel()->currentIndex().row() + 1;
+    if (row <= 0 || row >= search_->rowCount())
+        return std::nullopt;
+    return search_->index(row, OrderListModel::OrderId).data().toLongLong();
 }
 
 void OrdersWindow::orderChosen(const QModelIndex& current)
@@ -235,6 +332,10 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedOrder_ = id;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
+    // The order's own stage: the one it goes on to, with its template.
+    reloadStages();
+    if (const Stage* next = nextStage(stages_, (*order)->stageId))
+        useStage(*next, false);
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)
@@ -255,41 +356,50 @@ void OrdersWindow::stageChosen(int index)
         chosenStage_.reset();
         return;
     }
-    const Result<std::vector<Stage>> stages = database_->stages();
-    if (!stages) {
-        platform_.showError(this, QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
-        reloadStages();
-        return;
-    }
-    const auto stage = std::find_if(stages->begin(), stages->end(),
+    reloadStages();   // their templates as they are now
+    const auto stage = std::find_if(stages_.begin(), stages_.end(),
                                     [&](const Stage& s) { return s.id == id.toLongLong(); });
-    if (stage == stages->end())
-        return;
-    QString path = stage->templatePath;
-    if (path.isEmpty()) {
+    if (stage != stages_.end())
+        useStage(*stage, true);
+}
+
+bool OrdersWindow::useStage(Stage stage, bool askForTemplate)
+{
+    QString path = stage.templatePath;
+    if (path.isEmpty() && askForTemplate) {
         // A stage without a template gets one now, once.
         FileDialogSettings dialog;
         dialog.filter = templateOpenFilter();
         const std::optional<QString> chosen = platform_.getOpenFileName(this, dialog);
         if (!chosen) {
-            reloadStages();
-            return;
+            showChosenStage();
+            return false;
         }
-        if (const Result<void> bound = database_->setStageTemplate(stage->id, *chosen); !bound) {
+        if (const Result<void> bound = database_->setStageTemplate(stage.id, *chosen); !bound) {
             if (!bound.error().isEmpty())
                 platform_.showError(this, bound.error());
-            reloadStages();
-            return;
+            showChosenStage();
+            return false;
         }
         path = *chosen;
+        reloadStages();
     }
-    if (!editor_.openTemplateFile(path)) {
-        reloadStages();   // back to the stage in use
-        return;
+    if (path.isEmpty()) {
+        // The order's stage all the same: its reply is recorded there.
+        showStatus(QStringLiteral("段階「%1」にはテンプレートがありません。段階の編集で選べます。").arg(stage.name));
+    } else if (chosenStage_ != stage.id || editor_.currentFileName() != path) {
+        if (!editor_.openTemplateFile(path)) {
+            showChosenStage();   // back to the stage in use
+            return false;
+        }
+        chosenStage_ = stage.id;
+        showChosenStage();
+        emit templateOpened();
+        return true;
     }
-    chosenStage_ = stage->id;
-    reloadStages();
-    emit templateOpened();
+    chosenStage_ = stage.id;
+    showChosenStage();
+    return true;
 }
 
 void OrdersWindow::noteEdited()
@@ -325,8 +435,36 @@ void OrdersWindow::replySent(const QString& reply)
         platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(recorded.error()));
         return;
     }
+    recordedJustNow_ = true;
     reloadOrders();
     showStatus(QStringLiteral("返信を記録しました。"));
+}
+
+bool OrdersWindow::mayReplyGoOut(const QString& reply, const FieldTexts& values)
+{
+    if (!selectedOrder_ || !database_->isAvailable())
+        return true;
+    const QList<int> unfilled = unfilledFields(reply, values);
+    if (unfilled.isEmpty() || agreedUnfilled_ == std::pair(*selectedOrder_, reply))
+        return true;
+    const Answer answer = platform_.confirm(
+        this, QStringLiteral("この返信には、空の項目の置換記号 %1 が残っています。\nこのまま使いますか？")
+                  .arg(unfilledFieldList(unfilled, sheet_.titles())));
+    if (answer != Answer::Yes)
+        return false;
+    agreedUnfilled_ = std::pair(*selectedOrder_, reply);
+    return true;
+}
+
+void OrdersWindow::copyReplyAndMoveOn()
+{
+    if (!selectedOrder_ || compositions_->composing())
+        return;
+    const std::optional<qint64> next = orderAfterSelected();
+    recordedJustNow_ = false;
+    emit copyReplyRequested();
+    if (recordedJustNow_ && next)
+        selectOrder(*next);
 }
 
 void OrdersWindow::importSalesList()

@@ -4,6 +4,7 @@
 // of one order's replies. It works on the orders file, fills the reply sheet
 // it is given and opens a stage's template in the template editor.
 
+#include "orders/OrdersDatabase.h"
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
 
@@ -24,8 +25,8 @@ class TemplateEditor;
 namespace larkpost::orders {
 
 class OrderListModel;
+class CompositionWatch;
 class OrderSearchModel;
-class OrdersDatabase;
 
 class OrdersWindow : public QWidget {
     Q_OBJECT
@@ -43,6 +44,13 @@ public:
     // The whole reply was copied or handed to the mail program: with an order
     // selected, the reply is recorded for it at the chosen stage.
     void replySent(const QString& reply);
+    // Before a reply goes out for the selected order: a reply that still holds
+    // the placeholder of an empty field is sent only when the user agrees,
+    // asked once for that order and reply. Without an order: true.
+    bool mayReplyGoOut(const QString& reply, const FieldTexts& values);
+    // Copies the selected order's reply (recording it) and moves on to the
+    // next order of the list.
+    void copyReplyAndMoveOn();
 
     void importSalesList();
     void editStages();
@@ -56,11 +64,23 @@ signals:
     void sheetFilled();
     // The chosen stage's template was opened into the template view.
     void templateOpened();
+    // The selected order's reply is wanted on the clipboard: the main window
+    // renders it, copies it and hands it to replySent().
+    void copyReplyRequested();
 
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
     void stageChosen(int index);
+    // The stage's template into the template view; a stage without one asks
+    // for it when `askForTemplate`. Whether that stage is now in use.
+    bool useStage(Stage stage, bool askForTemplate);
+    // Puts the stage in use into the stage box.
+    void showChosenStage();
+    // Selects the order in the list; false when the list does not show it.
+    bool selectOrder(qint64 id);
+    // The order shown below the selected one, if any.
+    std::optional<qint64> orderAfterSelected() const;
     void noteEdited();
     void reloadStages();
     void reloadOrders();
@@ -84,8 +104,13 @@ private:
     QLabel* status_ = nullptr;
     QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
     std::optional<qint64> selectedOrder_;
-    std::optional<qint64> chosenStage_;
+    std::vector<Stage> stages_;            // in their order
+    std::optional<qint64> chosenStage_;    // the stage whose template is in use
     bool reloading_ = false;
+    CompositionWatch* compositions_ = nullptr;
+    // The order and reply the user agreed to send with empty fields.
+    std::optional<std::pair<qint64, QString>> agreedUnfilled_;
+    bool recordedJustNow_ = false;
 };
 
 } // namespace larkpost::orders
