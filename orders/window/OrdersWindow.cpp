@@ -108,6 +108,7 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     reloadStages();
     reloadOrders();
     showAvailability();
+    table_->setFocus();   // the list first: the orders are worked from the keyboard
 }
 
 void OrdersWindow::showAvailability()
@@ -235,14 +236,24 @@ void OrdersWindow::buildControls()
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
-        if (selectedOrder_ && !table_->selectionModel()->currentIndex().isValid())
+        if (selectedOrder_ && !table_->selectionModel()->hasSelection())
             orderChosen(QModelIndex());
     });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { orderChosen(current); });
+    // An order is chosen by selecting it (a click, the arrow keys). The list
+    // taking the focus marks a current row without selecting it: that fills
+    // nothing, so opening the window never overwrites the sheet.
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        orderChosen(rows.isEmpty() ? QModelIndex() : rows.first());
+    });
     connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
-    // Enter on an order fills the sheet with it afresh.
-    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) { orderChosen(index); });
+    // Enter on an order selects it, or fills the sheet with it afresh.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        if (table_->selectionModel()->isRowSelected(index.row()))
+            orderChosen(index);
+        else
+            table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
     // Enter in the search box goes on to the list.
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
         table_->setFocus();
@@ -514,6 +525,7 @@ void OrdersWindow::importSalesList()
                        .arg(imported->added)
                        .arg(imported->known));
     reloadOrders();
+    table_->setFocus();
 }
 
 void OrdersWindow::editStages()
