@@ -63,6 +63,7 @@ void TLarkpostFrm::OrdersBtnClick()
     if (!ordersWindow_) {
         ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
                                                  this);
+        ordersWindow_->setCalendar(BusinessCalendar(dateSettings_.daysOff), clock_);
         // Selecting an order fills the sheet; the field rows show it. A result
         // page on show is rendered again when the order or the stage's template
         // changes: what is copied, mailed and recorded is always the reply of

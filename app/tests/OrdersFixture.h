@@ -9,6 +9,7 @@
 #include "orders/window/OrdersWindow.h"
 
 #include <QPushButton>
+#include <QToolButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -53,6 +54,12 @@ protected:
         const int item = choice->findText(stage.name);
         choice->setCurrentIndex(item);
         emit choice->activated(item);
+    }
+
+    // "すべて": every order, in the order imported.
+    static void showEveryOrder(larkpost::orders::OrdersWindow& orders)
+    {
+        QTest::mouseClick(orders.findChild<QWidget*>("FilterAll"), Qt::LeftButton);
     }
 
     QTemporaryDir dir;

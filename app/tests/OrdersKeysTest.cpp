@@ -74,8 +74,11 @@ TEST_F(OrdersKeys, TenOrdersWithKeysOnlyEachRecordedAtItsOwnNextStage)
     ASSERT_EQ(orders.selectedOrder(), 1);
     keyInOrders(Qt::Key_Return, Qt::ControlModifier);
     const int keysForTheFirst = keysPressed;
-    for (int order = 2; order <= 10; ++order) {
-        ASSERT_EQ(orders.selectedOrder(), order) << "moved on to the next order";
+    // The day's list: due tomorrow (by number), then 3 and 7 (payment),
+    // then 5 (receipt).
+    const qint64 dayListOrder[] = {1, 2, 4, 6, 8, 9, 10, 3, 7, 5};
+    for (int place = 1; place < 10; ++place) {
+        ASSERT_EQ(orders.selectedOrder(), dayListOrder[place]) << "moved on to the next order";
         keyInOrders(Qt::Key_Return, Qt::ControlModifier);
     }
     const int keysAfterTheFirst = keysPressed - keysForTheFirst;
@@ -87,11 +90,11 @@ TEST_F(OrdersKeys, TenOrdersWithKeysOnlyEachRecordedAtItsOwnNextStage)
         SCOPED_TRACE(order);
         const int next = order == 3 || order == 7 ? 1 : order == 5 ? 3 : 0;
         const std::vector<orders::ReplyRecord> record = orders.database().replies(order).value();
-        ASSERT_FALSE(record.empty());
+        ASSERT_EQ(record.size(), order == 3 || order == 7 || order == 5 ? 2u : 1u) << "each order once";
         EXPECT_EQ(record.back().stageName, stages[std::size_t(next)].name);
         EXPECT_EQ(record.back().reply, QStringLiteral("%1 B%2様\n").arg(stages[std::size_t(next)].name).arg(order));
     }
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("%1 B10様\n").arg(stages[0].name));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("%1 B5様\n").arg(stages[3].name));
 }
 
 TEST_F(OrdersKeys, SelectingAnOrderLoadsItsStagesTemplateAndArrowsOnTheClosedStageBoxLoadNone)

@@ -113,6 +113,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     window = std::make_unique<TLarkpostFrm>(platform, state);
     window->show();
     orders::OrdersWindow& reopened = openOrders();
+    showEveryOrder(reopened);
     const QAbstractItemModel& rows = *table(reopened).model();
     EXPECT_EQ(rows.index(1, orders::OrderListModel::Bidder).data().toString(), "佐藤");
     EXPECT_EQ(rows.index(1, orders::OrderListModel::StageReached).data().toString(), "発送連絡");
@@ -208,6 +209,7 @@ TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
 
     orders::OrdersWindow& orders = openOrders();
     importList(orders, list);
+    showEveryOrder(orders);
     ASSERT_EQ(table(orders).model()->rowCount(), 2);
     chooseStage(orders, 0, thanks);
     clickRow(table(orders), 0);

@@ -7,6 +7,8 @@
 #include "orders/OrdersImport.h"
 #include "orders/window/CompositionWatch.h"
 #include "orders/window/MappingDialog.h"
+#include "orders/window/OrderRemoval.h"
+#include "orders/window/StageFilterBar.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
 #include "orders/window/UnfilledPlaceholders.h"
@@ -106,9 +108,17 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     setWindowTitle(QStringLiteral("注文"));
     buildControls();
     reloadStages();
-    reloadOrders();
     showAvailability();
     table_->setFocus();   // the list first: the orders are worked from the keyboard
+}
+
+void OrdersWindow::showEvent(QShowEvent* event)
+{
+    // The orders are read when the window first shows, with the calendar
+    // it was given by then.
+    if (!ordersRead_)
+        reloadOrders();
+    QWidget::showEvent(event);
 }
 
 void OrdersWindow::showAvailability()
@@ -173,13 +183,28 @@ void OrdersWindow::buildControls()
     table_->setObjectName(QStringLiteral("OrderTable"));
     table_->setModel(search_);
     table_->setSortingEnabled(true);
-    table_->sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
+    table_->sortByColumn(OrderListModel::Due, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setColumnHidden(OrderListModel::OrderId, true);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as what it shows, on one line; the item's name
+    // takes the room left and is shortened with "…".
+    table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideRight);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(OrderListModel::Item, QHeaderView::Stretch);
+    table_->horizontalHeader()->setStretchLastSection(false);
+    filters_ = new StageFilterBar(this);
+    auto* undoImportButton = new QPushButton(QStringLiteral("取り込みの取り消し..."), this);
+    undoImportButton->setObjectName(QStringLiteral("UndoImportBtn"));
+    auto* cancelButton = new QPushButton(QStringLiteral("取消..."), this);
+    cancelButton->setObjectName(QStringLiteral("CancelOrderBtn"));
+    cancelButton->setToolTip(QStringLiteral("選んだ注文を取り消します（理由を記録に残します）"));
+    auto* deleteButton = new QPushButton(QStringLiteral("削除..."), this);
+    deleteButton->setObjectName(QStringLiteral("DeleteOrderBtn"));
+    deleteButton->setToolTip(QStringLiteral("選んだ注文を返信の記録ごと削除します"));
 
     stageChoice_ = new QComboBox(this);
     stageChoice_->setObjectName(QStringLiteral("StageChoice"));
@@ -210,6 +235,7 @@ void OrdersWindow::buildControls()
 
     auto* top = new QHBoxLayout;
     top->addWidget(importButton);
+    top->addWidget(undoImportButton);
     top->addWidget(stagesButton);
     top->addWidget(searchBox_, 1);
     auto* bottom = new QHBoxLayout;
@@ -218,20 +244,30 @@ void OrdersWindow::buildControls()
     bottom->addWidget(new QLabel(QStringLiteral("メモ:"), this));
     bottom->addWidget(note_, 1);
     bottom->addWidget(recordButton);
+    bottom->addWidget(cancelButton);
+    bottom->addWidget(deleteButton);
     bottom->addWidget(copyButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(filters_);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(startAfresh_);
     layout->addLayout(statusRow);
-    resize(720, 420);
+    resize(1040, 560);
 
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
+    connect(undoImportButton, &QPushButton::clicked, this, [this] {
+        if (undoAnImport(*database_, platform_, *this))
+            reloadOrders();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, &OrdersWindow::cancelSelected);
+    connect(deleteButton, &QPushButton::clicked, this, &OrdersWindow::deleteSelected);
+    connect(filters_, &StageFilterBar::filterChosen, this, &OrdersWindow::showFiltered);
     connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
@@ -295,10 +331,55 @@ void OrdersWindow::reloadOrders()
     // Reading the list again keeps the selected order selected, and fills
     // no field.
     const QScopedValueRollback quiet(reloading_, true);
+    ordersRead_ = true;
     if (const Result<void> read = list_->refresh(); !read)
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
+    filters_->setCounts(list_->dueCount(), list_->dueCounts(), list_->rowCount());
+    applyFilter(filters_->filter());
     if (selectedOrder_)
         selectOrder(*selectedOrder_);
+}
+
+void OrdersWindow::applyFilter(const StageFilterBar::Filter& filter)
+{
+    if (filter.everyOrder)
+        search_->showEveryOrder();
+    else
+        search_->showDayList(filter.stageId);
+}
+
+void OrdersWindow::showFiltered(const StageFilterBar::Filter& filter)
+{
+    applyFilter(filter);
+    movedOnFrom_.clear();
+    // The day's list by due day; every order as imported.
+    table_->sortByColumn(filter.everyOrder ? OrderListModel::OrderId : OrderListModel::Due, Qt::AscendingOrder);
+    if (selectedOrder_ && !table_->selectionModel()->hasSelection())
+        orderChosen(QModelIndex());
+}
+
+QString OrdersWindow::selectedOrderShown() const
+{
+    const QModelIndexList rows = table_->selectionModel()->selectedRows(OrderListModel::Identifier);
+    if (rows.isEmpty())
+        return {};
+    const QString bidder = rows.first().siblingAtColumn(OrderListModel::Bidder).data().toString();
+    return QStringLiteral("%1（%2）").arg(rows.first().data().toString(), bidder);
+}
+
+void OrdersWindow::cancelSelected()
+{
+    if (selectedOrder_ && cancelWithReason(*database_, platform_, *this, *selectedOrder_, selectedOrderShown()))
+        reloadOrders();
+}
+
+void OrdersWindow::deleteSelected()
+{
+    if (!selectedOrder_ || !deleteAfterQuestion(*database_, platform_, *this, *selectedOrder_, selectedOrderShown()))
+        return;
+    selectedOrder_.reset();
+    note_->clear();
+    reloadOrders();
 }
 
 bool OrdersWindow::selectOrder(qint64 id)
@@ -317,10 +398,17 @@ bool OrdersWindow::selectOrder(qint64 id)
 
 std::optional<qint64> OrdersWindow::orderAfterSelected() const
 {
-    const int row = table_->selectionModel()->currentIndex().row() + 1;
-    if (row <= 0 || row >= search_->rowCount())
-        return std::nullopt;
-    return search_->index(row, OrderListModel::OrderId).data().toLongLong();
+    // The rows below first, then from the top: a copied order moves on in
+    // the day's list and may come round again, which is not taken twice.
+    const int rows = search_->rowCount();
+    const int current = table_->selectionModel()->currentIndex().row();
+    for (int step = 1; step < rows; ++step) {
+        const int row = (current + step + rows) % rows;
+        const qint64 id = search_->index(row, OrderListModel::OrderId).data().toLongLong();
+        if (id != selectedOrder_ && !movedOnFrom_.contains(id))
+            return id;
+    }
+    return std::nullopt;
 }
 
 void OrdersWindow::orderChosen(const QModelIndex& current)
@@ -353,6 +441,14 @@ void OrdersWindow::fillSheet(const FieldTexts& texts)
 {
     sheet_.fill(texts);
     emit sheetFilled();
+}
+
+void OrdersWindow::setCalendar(const BusinessCalendar& calendar, std::function<QDate()> clock)
+{
+    list_->setCalendar(calendar);
+    list_->setClock(std::move(clock));
+    if (ordersRead_)
+        reloadOrders();
 }
 
 void OrdersWindow::sheetOptionsChanged()
@@ -471,10 +567,13 @@ void OrdersWindow::copyReplyAndMoveOn()
 {
     if (!selectedOrder_ || compositions_->composing())
         return;
+    movedOnFrom_.insert(*selectedOrder_);
     const std::optional<qint64> next = orderAfterSelected();
     recordedJustNow_ = false;
     emit copyReplyRequested();
-    if (recordedJustNow_ && next)
+    if (!recordedJustNow_)
+        movedOnFrom_.remove(*selectedOrder_);
+    else if (next)
         selectOrder(*next);
 }
 

@@ -5,10 +5,13 @@
 // it is given and opens a stage's template in the template editor.
 
 #include "orders/OrdersDatabase.h"
+#include "orders/window/StageFilterBar.h"
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
 
+#include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +61,12 @@ public:
 
     // The sheet's options changed: the list tidies its amounts again.
     void sheetOptionsChanged();
+    // The days off the due days skip, and where today is read (the clock
+    // unless a test fixes it); the list is read again.
+    void setCalendar(const BusinessCalendar& calendar, std::function<QDate()> clock);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // An order's values were written into the sheet (and each field left).
@@ -79,8 +88,16 @@ private:
     void showChosenStage();
     // Selects the order in the list; false when the list does not show it.
     bool selectOrder(qint64 id);
-    // The order shown below the selected one, if any.
+    // The order to go on to from the selected one: the next one shown that
+    // was not copied in this pass.
     std::optional<qint64> orderAfterSelected() const;
+    // The day's list (of a stage) or every order.
+    void applyFilter(const StageFilterBar::Filter& filter);
+    void showFiltered(const StageFilterBar::Filter& filter);
+    void cancelSelected();
+    void deleteSelected();
+    // "A-12（山田）": the selected order in a question.
+    QString selectedOrderShown() const;
     void noteEdited();
     void reloadStages();
     void reloadOrders();
@@ -98,6 +115,7 @@ private:
     OrderListModel* list_ = nullptr;
     OrderSearchModel* search_ = nullptr;
     QTableView* table_ = nullptr;
+    StageFilterBar* filters_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QComboBox* stageChoice_ = nullptr;
     QLineEdit* note_ = nullptr;
@@ -111,6 +129,8 @@ private:
     // The order and reply the user agreed to send with empty fields.
     std::optional<std::pair<qint64, QString>> agreedUnfilled_;
     bool recordedJustNow_ = false;
+    bool ordersRead_ = false;
+    QSet<qint64> movedOnFrom_;   // copied in this pass through the list
 };
 
 } // namespace larkpost::orders
