@@ -112,6 +112,12 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     table_->setFocus();   // the list first: the orders are worked from the keyboard
 }
 
+QSize OrdersWindow::defaultSize()
+{
+    // Wide enough for every column of the list with room for the item's name.
+    return {1180, 600};
+}
+
 void OrdersWindow::showEvent(QShowEvent* event)
 {
     // The orders are read when the window first shows, with the calendar
@@ -256,7 +262,7 @@ void OrdersWindow::buildControls()
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(startAfresh_);
     layout->addLayout(statusRow);
-    resize(1040, 560);
+    resize(defaultSize());
 
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
@@ -620,9 +626,13 @@ void OrdersWindow::importSalesList()
     else if (imported->cancelled)
         showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
     else
-        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。")
+        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。%3")
                        .arg(imported->added)
-                       .arg(imported->known));
+                       .arg(imported->known)
+                       .arg(imported->dateFallbacks > 0
+                                ? QStringLiteral("\n%1 件は落札日が読めず、取り込んだ日を落札日にしました。")
+                                      .arg(imported->dateFallbacks)
+                                : QString()));
     reloadOrders();
     table_->setFocus();
 }

@@ -41,6 +41,9 @@ public:
                  QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
+    // The size the window opens at the first time.
+    static QSize defaultSize();
+
     OrdersDatabase& database() { return *database_; }
     std::optional<qint64> selectedOrder() const { return selectedOrder_; }
 
