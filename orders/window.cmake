@@ -15,6 +15,8 @@ add_library(larkpost_orders_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/StageFilterBar.h
     ${CMAKE_CURRENT_LIST_DIR}/window/StageFilterBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/OrderRemoval.h
-    ${CMAKE_CURRENT_LIST_DIR}/window/OrderRemoval.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrderRemoval.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.cpp)
 target_include_directories(larkpost_orders_window PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_orders_window PUBLIC Qt6::Widgets larkpost_orders larkpost_platform larkpost_editor)

@@ -8,7 +8,10 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDateTime>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,4 +201,47 @@ TEST_F(OrdersDayList, RowsWhose落札日DoesNotReadTakeTheImportDayAndTheImportS
     EXPECT_EQ(orders.database().order(2).value()->auctionDate, QDate::currentDate());
     const QString status = orders.findChild<QLabel*>("OrdersStatus")->text();
     EXPECT_TRUE(status.contains("2 件は落札日が読めず")) << status.toStdString();
+}
+
+TEST_F(OrdersDayList, TheStageEditorSetsDeadlinesInRangeAndRefusesATemplateThatIsNotThere)
+{
+    orders::OrdersWindow& orders = openWith("A-1,山田,壺,2026/12/10\n");
+    const qint64 thanks = stages[0].id;
+    platform.scriptOpenFileName(dir.filePath("missing.txt"));
+    whenModalOpens([&](QDialog& stagesDialog) {
+        auto* list = stagesDialog.findChild<QListWidget*>("StageList");
+        list->setCurrentRow(0);
+        EXPECT_TRUE(list->currentItem()->text().contains("落札日から 1 日後")) << list->currentItem()->text().toStdString();
+        const auto click = [&](const char* caption) {
+            for (auto* button : stagesDialog.findChildren<QPushButton*>())
+                if (button->text() == QString::fromUtf8(caption))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        };
+        click("テンプレート...");
+        EXPECT_TRUE(stagesDialog.isVisible()) << "stays open";
+        whenModalOpens([](QDialog& deadline) {
+            deadline.findChild<QCheckBox*>("HasDeadline")->setChecked(true);
+            auto* days = deadline.findChild<QSpinBox*>("DeadlineDays");
+            days->setValue(400);
+            EXPECT_EQ(days->value(), 365) << "0 to 365 only";
+            days->setValue(3);
+            deadline.findChild<QComboBox*>("DeadlineKind")->setCurrentIndex(1);
+            deadline.findChild<QComboBox*>("DeadlineFrom")->setCurrentIndex(0);
+            deadline.accept();
+        });
+        click("期限...");
+        EXPECT_TRUE(list->currentItem()->text().contains("落札日から 3 営業日後"));
+        stagesDialog.accept();
+    });
+    QTest::mouseClick(orders.findChild<QPushButton*>("StagesBtn"), Qt::LeftButton);
+
+    const QStringList errors = platform.textsOf(ScriptedPlatform::CallKind::ShowError);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("missing.txt") && errors[0].contains("見つかりません")) << errors[0].toStdString();
+    const orders::Stage changed = orders.database().stages().value()[0];
+    ASSERT_EQ(changed.id, thanks);
+    EXPECT_TRUE(changed.templatePath.isEmpty());
+    EXPECT_EQ(changed.deadline, (orders::Deadline{3, true, orders::Deadline::From::AuctionDay}));
+    // The 10th (Thursday) + 3 business days: the 15th; the list reads it.
+    EXPECT_EQ(shown(orders, OrderListModel::Due), (QStringList{"▲期限切れ 12月15日(火)"}));
 }
