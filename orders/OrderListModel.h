@@ -51,6 +51,7 @@ public:
     // unless a test fixes it); they apply from the next refresh.
     void setCalendar(const BusinessCalendar& calendar) { calendar_ = calendar; }
     void setClock(std::function<QDate()> clock) { clock_ = std::move(clock); }
+    QDate today() const { return clock_(); }
 
     // Reads the orders and the stages again (after an import or a recorded
     // reply) and makes the day's list. A failed read leaves the list empty

@@ -17,6 +17,8 @@ add_library(larkpost_orders_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/OrderRemoval.h
     ${CMAKE_CURRENT_LIST_DIR}/window/OrderRemoval.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.h
-    ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersOverview.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersOverview.cpp)
 target_include_directories(larkpost_orders_window PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_orders_window PUBLIC Qt6::Widgets larkpost_orders larkpost_platform larkpost_editor)

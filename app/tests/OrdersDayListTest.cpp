@@ -5,6 +5,7 @@
 // width and case and finds order numbers.
 #include "app/tests/OrdersFixture.h"
 #include "orders/OrderListModel.h"
+#include "orders/window/OrdersOverview.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDateTime>
@@ -90,6 +91,12 @@ TEST_F(OrdersDayList, OrdersDueByDayOverdueInWordsCountsFilterAndFinishedOrdersL
     EXPECT_EQ(button(orders, QStringLiteral("FilterStage%1").arg(stages[0].id)), "落札お礼 2（▲期限切れ 1）");
     EXPECT_EQ(button(orders, QStringLiteral("FilterStage%1").arg(stages[1].id)), "入金確認 1");
     EXPECT_EQ(button(orders, "FilterAll"), "すべて 4");
+    // The overview shows the same counts, and the five replies of today.
+    const orders::OverviewData& overview = orders.findChild<orders::OrdersOverview*>()->data();
+    ASSERT_EQ(overview.stages.size(), 4u);
+    EXPECT_EQ(overview.stages[0].all, 2);
+    EXPECT_EQ(overview.stages[0].overdue, 1);
+    EXPECT_EQ(overview.repliesPerDay.back(), 5);
 
     QTest::mouseClick(orders.findChild<QToolButton*>(QStringLiteral("FilterStage%1").arg(stages[1].id)),
                       Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "orders/window/CompositionWatch.h"
 #include "orders/window/MappingDialog.h"
 #include "orders/window/OrderRemoval.h"
+#include "orders/window/OrdersOverview.h"
 #include "orders/window/StageFilterBar.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
@@ -203,6 +204,7 @@ void OrdersWindow::buildControls()
     table_->horizontalHeader()->setSectionResizeMode(OrderListModel::Item, QHeaderView::Stretch);
     table_->horizontalHeader()->setStretchLastSection(false);
     filters_ = new StageFilterBar(this);
+    overview_ = new OrdersOverview(this);
     auto* undoImportButton = new QPushButton(QStringLiteral("取り込みの取り消し..."), this);
     undoImportButton->setObjectName(QStringLiteral("UndoImportBtn"));
     auto* cancelButton = new QPushButton(QStringLiteral("取消..."), this);
@@ -255,6 +257,7 @@ void OrdersWindow::buildControls()
     bottom->addWidget(copyButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(overview_);
     layout->addWidget(filters_);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
@@ -341,9 +344,19 @@ void OrdersWindow::reloadOrders()
     if (const Result<void> read = list_->refresh(); !read)
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
     filters_->setCounts(list_->dueCount(), list_->dueCounts(), list_->rowCount());
+    showOverview();
     applyFilter(filters_->filter());
     if (selectedOrder_)
         selectOrder(*selectedOrder_);
+}
+
+void OrdersWindow::showOverview()
+{
+    const QDate today = list_->today();
+    const Result<std::vector<int>> replies = repliesPerDay(*database_, today, 30);
+    if (!replies)
+        showStatus(QStringLiteral("返信の記録を読み込めませんでした。\n%1").arg(replies.error()));
+    overview_->setData({list_->dueCounts(), replies ? *replies : std::vector<int>(30, 0), today});
 }
 
 void OrdersWindow::applyFilter(const StageFilterBar::Filter& filter)

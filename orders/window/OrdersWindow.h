@@ -29,6 +29,7 @@ namespace larkpost::orders {
 
 class OrderListModel;
 class CompositionWatch;
+class OrdersOverview;
 class OrderSearchModel;
 
 class OrdersWindow : public QWidget {
@@ -96,6 +97,8 @@ private:
     std::optional<qint64> orderAfterSelected() const;
     // The day's list (of a stage) or every order.
     void applyFilter(const StageFilterBar::Filter& filter);
+    // The bars of the stages and the replies of the last 30 days.
+    void showOverview();
     void showFiltered(const StageFilterBar::Filter& filter);
     void cancelSelected();
     void deleteSelected();
@@ -119,6 +122,7 @@ private:
     OrderSearchModel* search_ = nullptr;
     QTableView* table_ = nullptr;
     StageFilterBar* filters_ = nullptr;
+    OrdersOverview* overview_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QComboBox* stageChoice_ = nullptr;
     QLineEdit* note_ = nullptr;
