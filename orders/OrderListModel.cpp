@@ -28,12 +28,16 @@ bool isAmount(int column)
 enum Selected { SIdentifier, SBidder, SItem, SPrice, SFee, STotal, SStage, SLastReply, SId, SStageId, SAuctionDay,
                 SStageReachedAt, SCancelledAt };
 
-QString listQuery()
+} // namespace
+
+QString OrderListModel::listQuery()
 {
     return QStringLiteral("SELECT o.identifier, o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''),"
                           " COALESCE(o.last_reply_at, ''), o.id, o.stage_id, o.auction_date, o.stage_reached_at,"
                           " o.cancelled_at FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id");
 }
+
+namespace {
 
 QString shownDay(const QDate& day)
 {

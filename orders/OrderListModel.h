@@ -72,6 +72,9 @@ public:
     const std::vector<StageCount>& dueCounts() const { return dayList_.counts; }
     int dueCount() const { return static_cast<int>(dayList_.orders.size()); }
 
+    // The one query a refresh runs (for measuring it beside a plain model).
+    static QString listQuery();
+
     // Width (compatibility form) and case folded, for the search.
     static QString fold(const QString& text);
 
