@@ -165,6 +165,13 @@ void OrdersOverview::paintEvent(QPaintEvent* /*event*/)
                      QStringLiteral("返信（30日間で %1 件）").arg(total));
     for (const QRect& day : layout.days)
         painter.fillRect(day, replyColour());
+    if (!layout.days.empty()) {
+        // The base line: a day without replies shows as nothing above it.
+        const int base = layout.days.front().bottom() + 1;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(layout.days.front().left(), base, layout.days.back().right(), base);
+        painter.setPen(text);
+    }
     if (!layout.days.empty() && data_.today.isValid()) {
         const int days = static_cast<int>(layout.days.size());
         painter.drawText(layout.firstDay, Qt::AlignLeft | Qt::AlignTop, shortDay(data_.today.addDays(1 - days)));

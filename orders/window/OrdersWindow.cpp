@@ -183,7 +183,7 @@ void OrdersWindow::buildControls()
     stagesButton->setObjectName(QStringLiteral("StagesBtn"));
     searchBox_ = new QLineEdit(this);
     searchBox_->setObjectName(QStringLiteral("OrderSearch"));
-    searchBox_->setPlaceholderText(QStringLiteral("落札者・商品名で検索"));
+    searchBox_->setPlaceholderText(QStringLiteral("注文番号・落札者・商品名で検索"));
     searchBox_->setClearButtonEnabled(true);
 
     table_ = new QTableView(this);
