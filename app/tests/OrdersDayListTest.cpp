@@ -108,6 +108,10 @@ TEST_F(OrdersDayList, OrdersDueByDayOverdueInWordsCountsFilterAndFinishedOrdersL
     // Cancelling, with a reason kept in the record, takes it off the list.
     clickRow(table(orders), 0);
     ASSERT_EQ(orders.selectedOrder(), 2);
+    whenModalOpens([](QDialog& dialog) { dialog.accept(); });   // no reason given
+    QTest::mouseClick(orders.findChild<QPushButton*>("CancelOrderBtn"), Qt::LeftButton);
+    EXPECT_EQ(platform.textsOf(ScriptedPlatform::CallKind::ShowError).size(), 1);
+    EXPECT_FALSE(orders.database().order(2).value()->cancelledAt);
     whenModalOpens([](QDialog& dialog) {
         auto& ask = dynamic_cast<QInputDialog&>(dialog);
         EXPECT_TRUE(ask.labelText().contains("A-2（佐藤）")) << ask.labelText().toStdString();

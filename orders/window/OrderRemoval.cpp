@@ -19,6 +19,11 @@ bool cancelWithReason(OrdersDatabase& database, Platform& platform, QWidget& par
     if (ask.exec() != QDialog::Accepted)
         return false;
     const QString reason = ask.textValue().trimmed();
+    if (reason.isEmpty()) {
+        // The record says why the order went: a cancellation without a reason is none.
+        platform.showError(&parent, QStringLiteral("取り消す理由を入力してください。注文は取り消していません。"));
+        return false;
+    }
     const Result<void> cancelled = database.cancelOrder(orderId, reason, QDateTime::currentDateTimeUtc());
     if (!cancelled)
         platform.showError(&parent, QStringLiteral("注文を取り消せませんでした。\n%1").arg(cancelled.error()));
