@@ -2,21 +2,33 @@
 
 #include "calendar/WrittenDate.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/RowValues.h"
+#include "orders/SqliteStatement.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace larkpost::orders {
 namespace {
 
-QString rowJson(const QStringList& values)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
+// Foreign keys are checked again when this ends (the setting is the
+// connection's, and cannot change inside a transaction).
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(const QSqlDatabase& connection)
+        : connection_(connection)
+    {
+        QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+    ~ForeignKeysOff() { QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = ON")); }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    QSqlDatabase connection_;
+};
 
 } // namespace
 
@@ -29,14 +41,21 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
     bool cancelled = false;
     // The transaction's own failures are the orders file's.
     std::optional<SalesListProblem> listProblem;
+    // The rows refer only to the header set and the import kept just before
+    // them: checking the references row by row would cost every row.
+    const ForeignKeysOff unchecked(database.connection());
     Result<ImportedOrders> imported = database.inWriteTransaction([&]() -> Result<ImportedOrders> {
         ImportedOrders counts;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QString importedAt = storedTime(now);
         const QString importDay = now.toLocalTime().date().toString(Qt::ISODate);
         {
+            // The orders added get the ids after the last one there: the
+            // write lock is held until the end.
             QSqlQuery record(database.connection());
-            record.prepare(QStringLiteral("INSERT INTO imports (file_name, imported_at) VALUES (COALESCE(?, ''), ?)"));
+            record.prepare(QStringLiteral(
+                "INSERT INTO imports (file_name, imported_at, first_order_id)"
+                " VALUES (COALESCE(?, ''), ?, (SELECT COALESCE(MAX(id), 0) + 1 FROM orders))"));
             record.addBindValue(QFileInfo(path).fileName());
             record.addBindValue(importedAt);
             if (!record.exec())
@@ -44,20 +63,37 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             counts.importId = record.lastInsertId().toLongLong();
         }
 
-        QSqlQuery insert(database.connection());
+        // The rows go through SQLite's own statement: one prepared, bound
+        // and run per row. Fields without a column keep their default ''.
         QString columns;
         QString places;
+        std::vector<int> mappedFields;
         for (int field = 1; field <= FieldCount; ++field) {
+            if (mapping.headers[field].isEmpty())
+                continue;
+            mappedFields.push_back(field);
             columns += QStringLiteral(", ") + fieldName(field);
-            places += QStringLiteral(", COALESCE(?, '')");   // an empty value binds as NULL
+            places += QStringLiteral(", ?");
         }
-        insert.prepare(QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
-                                      " row_values, auction_date%1)"
-                                      " VALUES (?, ?, ?, ?, ?, ?%2) ON CONFLICT (header_set_id, identifier) DO NOTHING")
-                           .arg(columns, places));
+        SqliteStatement insert(database.connection(),
+                               QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
+                                              " row_values, auction_date%1) VALUES (?, ?, ?, ?, ?, ?%2)"
+                                              " ON CONFLICT (header_set_id, identifier) DO NOTHING")
+                                   .arg(columns, places));
+        if (const Result<void>& prepared = insert.prepared(); !prepared)
+            return Failure{prepared.error()};
+        enum Parameter { HeaderSet = 1, Identifier, ImportedAt, ImportId, RowValues, AuctionDate, FirstField };
+        insert.bind(ImportedAt, importedAt);
+        insert.bind(ImportId, counts.importId);
         ColumnPlan plan;
-        qint64 headerSetId = 0;
         QString failure;
+        QString json;   // reused from row to row
+        ListedAmounts amounts;
+        // The 落札日 as stored (ISO), or empty when the text is no date.
+        ReadOnce<QString> storedDay([](const QString& text) {
+            const std::optional<QDate> day = readWrittenDate(text);
+            return day ? day->toString(Qt::ISODate) : QString();
+        });
 
         SalesListSink sink;
         sink.header = [&](const QStringList& headers) {
@@ -70,7 +106,7 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
                 failure = id.error();
                 return false;
             }
-            headerSetId = *id;
+            insert.bind(HeaderSet, *id);
             plan = planColumns(mapping, headers);
             return true;
         };
@@ -78,24 +114,24 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             bool fellBack = false;
             QString auctionDay = importDay;
             if (plan.dateColumn >= 0) {
-                if (const std::optional<QDate> day = readWrittenDate(dateOfRow(plan, values)))
-                    auctionDay = day->toString(Qt::ISODate);
-                else
-                    fellBack = true;
+                const QString day = storedDay(dateOfRow(plan, values));
+                fellBack = day.isEmpty();
+                if (!fellBack)
+                    auctionDay = day;
             }
-            insert.addBindValue(headerSetId);
-            insert.addBindValue(orderIdentifier(plan, values));
-            insert.addBindValue(importedAt);
-            insert.addBindValue(counts.importId);
-            insert.addBindValue(rowJson(values));
-            insert.addBindValue(auctionDay);
-            for (const QString& text : listedFieldsOfRow(plan, values))
-                insert.addBindValue(text);
-            if (!insert.exec()) {
-                failure = QStringLiteral("行 %1: %2").arg(line).arg(sqlProblem(insert.lastError()));
+            const FieldTexts fields = listedFieldsOfRow(plan, values, amounts);
+            writeRowJson(values, json);
+            insert.bind(Identifier, orderIdentifier(plan, values));
+            insert.bind(RowValues, json);
+            insert.bind(AuctionDate, auctionDay);
+            for (std::size_t index = 0; index < mappedFields.size(); ++index)
+                insert.bind(FirstField + static_cast<int>(index), fields[mappedFields[index]]);
+            const Result<int> written = insert.run();
+            if (!written) {
+                failure = QStringLiteral("行 %1: %2").arg(line).arg(written.error());
                 return false;
             }
-            if (insert.numRowsAffected() == 1) {
+            if (*written == 1) {
                 counts.added += 1;
                 counts.dateFallbacks += fellBack ? 1 : 0;
             } else {
@@ -124,7 +160,8 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             return Failure{};
         }
         QSqlQuery added(database.connection());
-        added.prepare(QStringLiteral("UPDATE imports SET added = ? WHERE id = ?"));
+        added.prepare(QStringLiteral(
+            "UPDATE imports SET added = ?, last_order_id = (SELECT MAX(id) FROM orders) WHERE id = ?"));
         added.addBindValue(qint64(counts.added));
         added.addBindValue(counts.importId);
         if (!added.exec())
