@@ -51,6 +51,8 @@ void TLarkpostFrm::ReflashBtnClick()
 
 void TLarkpostFrm::AllCopyBtnClick()
 {
+    if (!replyMayGoOut())
+        return;
     copyAll(*ui.RichEdit2);
     recordSentReply();
 }

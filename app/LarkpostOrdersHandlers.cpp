@@ -1,6 +1,6 @@
 // The orders: the one toolbar control that opens the orders window over the
-// window's sheet and template editor, and a sent reply recorded for the
-// selected order.
+// window's sheet and template editor, a sent reply recorded for the selected
+// order, and the keys of the orders and the copy commands.
 #include "app/Larkpostmain.h"
 
 #include "app/ChildWindowPlacement.h"
@@ -8,10 +8,26 @@
 #include "app/SheetView.h"
 #include "orders/window/OrdersWindow.h"
 
+#include <QShortcut>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
 using namespace larkpost;
+
+namespace {
+
+// Keys that no documented key uses: the documented ones are F1 to F10 (with
+// any modifier), Tab, Enter and Ctrl+X, C and V.
+const QKeySequence OrdersKey(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+const QKeySequence CopyReplyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+
+QString withKey(const QString& hint, const QKeySequence& key)
+{
+    return QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText));
+}
+
+} // namespace
 
 void TLarkpostFrm::connectOrders()
 {
@@ -21,9 +37,26 @@ void TLarkpostFrm::connectOrders()
     OrdersBtn->setFocusPolicy(Qt::NoFocus);
     OrdersBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     OrdersBtn->setText(QStringLiteral("注文"));
-    OrdersBtn->setToolTip(QStringLiteral("注文の一覧"));
+    OrdersBtn->setToolTip(withKey(QStringLiteral("注文の一覧"), OrdersKey));
     ui.ToolBar1->addWidget(OrdersBtn);
     connect(OrdersBtn, &QToolButton::clicked, this, &TLarkpostFrm::OrdersBtnClick);
+}
+
+void TLarkpostFrm::connectCommandKeys()
+{
+    auto* orders = new QShortcut(OrdersKey, this);
+    connect(orders, &QShortcut::activated, this, &TLarkpostFrm::OrdersBtnClick);
+    auto* copy = new QShortcut(CopyReplyKey, this);
+    connect(copy, &QShortcut::activated, this, &TLarkpostFrm::showAndCopyReply);
+    ui.AllCopyBtn->setToolTip(withKey(ui.AllCopyBtn->toolTip(), CopyReplyKey));
+}
+
+void TLarkpostFrm::showAndCopyReply()
+{
+    // From the edit page the key selects the result page as the user does,
+    // which renders the reply; on it, the reply shown is copied.
+    ui.PageControl1->setCurrentWidget(ui.TabSheet2);
+    AllCopyBtnClick();
 }
 
 void TLarkpostFrm::OrdersBtnClick()
@@ -31,6 +64,7 @@ void TLarkpostFrm::OrdersBtnClick()
     if (!ordersWindow_) {
         ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
                                                  this);
+        ordersWindow_->setCalendar(BusinessCalendar(dateSettings_.daysOff), clock_);
         // Selecting an order fills the sheet; the field rows show it. A result
         // page on show is rendered again when the order or the stage's template
         // changes: what is copied, mailed and recorded is always the reply of
@@ -40,6 +74,8 @@ void TLarkpostFrm::OrdersBtnClick()
             PageControl1Change();
         });
         connect(ordersWindow_, &orders::OrdersWindow::templateOpened, this, &TLarkpostFrm::PageControl1Change);
+        // The orders window's copy key: the reply of this order and stage.
+        connect(ordersWindow_, &orders::OrdersWindow::copyReplyRequested, this, &TLarkpostFrm::showAndCopyReply);
         // Where the user left it last time (or over the main window), always
         // wholly on the main window's screen.
         placeOnMainWindowScreen(*ordersWindow_, *this, storedOrdersWindowPlacement_);
@@ -47,6 +83,13 @@ void TLarkpostFrm::OrdersBtnClick()
     ordersWindow_->show();
     ordersWindow_->raise();
     ordersWindow_->activateWindow();
+}
+
+bool TLarkpostFrm::replyMayGoOut()
+{
+    if (!ordersWindow_ || !ordersWindow_->isVisible())
+        return true;
+    return ordersWindow_->mayReplyGoOut(reply_, sheetView_->sheet().texts());
 }
 
 void TLarkpostFrm::recordSentReply()

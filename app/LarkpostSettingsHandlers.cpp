@@ -100,6 +100,6 @@ void TLarkpostFrm::HelpBtnClick()
 void TLarkpostFrm::MailBtnClick()
 {
     // A reply is recorded only when the mail program was started.
-    if (startMailProgram(platform_, this))
+    if (replyMayGoOut() && startMailProgram(platform_, this))
         recordSentReply();
 }

@@ -59,6 +59,7 @@ TLarkpostFrm::TLarkpostFrm(Platform& platform, LarkpostState& state, QString set
     watchFields();
     connectTemplateEditor();
     connectOrders();
+    connectCommandKeys();
     FormCreate();
 }
 

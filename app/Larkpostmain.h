@@ -106,10 +106,17 @@ private:
     larkpost::TemplateColours templateColours() const;
     // The orders: one toolbar control, and what an order does to the sheet.
     void connectOrders();
+    // The keys of the commands that have none in the documented program.
+    void connectCommandKeys();
+    // With an order selected, a reply that still holds an empty field's
+    // placeholder goes out only when the user agrees.
+    bool replyMayGoOut();
     void recordSentReply();
     // The days the selected order's dates name ($date(落札日)$), while the
     // orders window is open; none otherwise.
     larkpost::NamedDays selectedOrderDays() const;
+    // Renders the reply on the result page and copies it, as the user does.
+    void showAndCopyReply();
 
     larkpost::Platform& platform_;
     LarkpostState& state_;

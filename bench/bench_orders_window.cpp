@@ -1,10 +1,11 @@
-// The orders window over 100,000 orders: opening it, sorting by the price and
-// by the bidder, and one keystroke in the search box, each beside a plain
-// QSqlQueryModel and QSortFilterProxyModel in a QTableView over the same
-// orders file (the anchor). The anchor reads every row, as the list must for
-// its search and sorting to see every order, sorts by what the column shows
-// and searches the bidder column only. CPU time of this program; wall-clock
-// time beside.
+// The orders window over 100,000 orders: opening it on the day's list,
+// reading the list again (a refresh), sorting by the price and by the bidder,
+// and one keystroke in the search box, each beside a plain QSqlQueryModel and
+// QSortFilterProxyModel in a QTableView over the same query in a window of the
+// same size (the anchor), timed until laid out and painted. The anchor reads
+// every row, as the list must for the day's list, its search and sorting to
+// see every order, sorts by what the column shows and searches the bidder
+// column only. CPU time of this program; wall-clock time beside.
 #include "bench/BenchOrdersWindow.h"
 #include "bench/Measures.h"
 
@@ -25,6 +26,7 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
@@ -66,13 +68,7 @@ class PlainOrders {
 public:
     explicit PlainOrders(const QString& path) : database_(path)
     {
-        QSqlQuery query(database_.connection());
-        query.exec(QStringLiteral(
-            "SELECT o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''), COALESCE(o.last_reply_at, ''),"
-            " o.id FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id"));
-        model_.setQuery(std::move(query));
-        while (model_.canFetchMore())
-            model_.fetchMore();
+        read();
         proxy_.setSourceModel(&model_);
         proxy_.setFilterKeyColumn(OrderListModel::Bidder);
         proxy_.setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -83,12 +79,25 @@ public:
         layout->addWidget(table_);
         table_->setModel(&proxy_);
         table_->setSortingEnabled(true);
-        table_->sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
+        table_->sortByColumn(IdColumn, Qt::AscendingOrder);
         QObject::connect(search_, &QLineEdit::textChanged, &proxy_, &QSortFilterProxyModel::setFilterFixedString);
-        window_.resize(720, 420);
+        window_.resize(orders::OrdersWindow::defaultSize());
         window_.show();
     }
     ~PlainOrders() { table_->setModel(nullptr); }
+
+    // The column of the order's id in the list's query.
+    static constexpr int IdColumn = 8;
+
+    // The list's query run again, every row read.
+    void read()
+    {
+        QSqlQuery query(database_.connection());
+        query.exec(OrderListModel::listQuery());
+        model_.setQuery(std::move(query));
+        while (model_.canFetchMore())
+            model_.fetchMore();
+    }
 
     QTableView& table() { return *table_; }
     QLineEdit& search() { return *search_; }
@@ -119,6 +128,13 @@ struct SheetHost {
     TemplateEditor* editor = nullptr;
 };
 
+// すべて: every order, as the sorting and the search below work on it.
+void showEveryOrder(orders::OrdersWindow& window)
+{
+    window.findChild<QToolButton*>(QStringLiteral("FilterAll"))->click();
+    QCoreApplication::processEvents();
+}
+
 void print(const char* what, const Cost& anchor, const Cost& window)
 {
     std::printf("orders: %-24s window %8.1f ms CPU (%8.1f ms wall), plain model %8.1f ms CPU (%8.1f ms wall) = %.2fx"
@@ -139,7 +155,11 @@ void runOrdersWindowBench(const QString& databasePath)
         window->show();
     });
     std::printf("orders: the window over %lld orders\n", static_cast<long long>(window->database().orderCount().value()));
-    print("opening", plainOpening, windowOpening);
+    print("opening (day's list)", plainOpening, windowOpening);
+    const Cost plainRefresh = measure([&] { plain->read(); });
+    const Cost windowRefresh = measure([&] { window->setCalendar(BusinessCalendar(), [] { return QDate::currentDate(); }); });
+    print("refresh (day's list)", plainRefresh, windowRefresh);
+    showEveryOrder(*window);
 
     auto& table = *window->findChild<QTableView*>(QStringLiteral("OrderTable"));
     auto& search = *window->findChild<QLineEdit*>(QStringLiteral("OrderSearch"));
@@ -148,7 +168,7 @@ void runOrdersWindowBench(const QString& databasePath)
         const Cost anchor = measure([&] { plain->table().sortByColumn(column, Qt::AscendingOrder); });
         const Cost ours = measure([&] { table.sortByColumn(column, Qt::AscendingOrder); });
         print(name, anchor, ours);
-        plain->table().sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
+        plain->table().sortByColumn(PlainOrders::IdColumn, Qt::AscendingOrder);
         table.sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
         QCoreApplication::processEvents();
     }

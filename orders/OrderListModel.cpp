@@ -3,6 +3,7 @@
 #include "orders/OrdersDatabase.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
@@ -23,7 +24,38 @@ bool isAmount(int column)
     return column >= OrderListModel::Price && column <= OrderListModel::Total;
 }
 
+// The columns the query gives, in its order.
+enum Selected { SIdentifier, SBidder, SItem, SPrice, SFee, STotal, SStage, SLastReply, SId, SStageId, SAuctionDay,
+                SStageReachedAt, SCancelledAt };
+
 } // namespace
+
+QString OrderListModel::listQuery()
+{
+    return QStringLiteral("SELECT o.identifier, o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''),"
+                          " COALESCE(o.last_reply_at, ''), o.id, o.stage_id, o.auction_date, o.stage_reached_at,"
+                          " o.cancelled_at FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id");
+}
+
+namespace {
+
+QString shownDay(const QDate& day)
+{
+    static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    return japanese.toString(day, QStringLiteral("M月d日(ddd)"));
+}
+
+} // namespace
+
+QString OrderListModel::overdueMark()
+{
+    return QStringLiteral("▲期限切れ");
+}
+
+QString OrderListModel::fold(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
 
 OrderListModel::OrderListModel(OrdersDatabase& database, const Sheet& sheet, QObject* parent)
     : QAbstractTableModel(parent)
@@ -36,33 +68,63 @@ Result<void> OrderListModel::refresh()
 {
     beginResetModel();
     rows_.clear();
+    dayList_ = {};
     Result<void> read;
+    std::vector<OrderProgress> progress;
     if (database_.isAvailable()) {
         QSqlQuery query(database_.connection());
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT o.cw01, o.cw02, o.cw03, o.cw04, o.cw05, COALESCE(s.name, ''),"
-                                       " COALESCE(o.last_reply_at, ''), o.id"
-                                       " FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id"))) {
+        if (!query.exec(listQuery())) {
             read = Failure{query.lastError().text()};
         } else {
             while (query.next()) {
                 Row row;
-                for (int column = Bidder; column <= Total; ++column)
-                    row.stored[column + 1] = query.value(column).toString();
-                row.stage = query.value(StageReached).toString();
-                row.lastReplyAt = query.value(LastReply).toString();
+                row.identifier = query.value(SIdentifier).toString();
+                for (int field = 1; field <= 5; ++field)
+                    row.stored[field] = query.value(SBidder + field - 1).toString();
+                row.stage = query.value(SStage).toString();
+                row.lastReplyAt = query.value(SLastReply).toString();
                 // The time of the last reply in the user's time zone.
                 if (!row.lastReplyAt.isEmpty())
                     row.lastReplyShown = QDateTime::fromString(row.lastReplyAt, Qt::ISODate)
                                              .toLocalTime()
                                              .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-                row.id = query.value(OrderId).toLongLong();
-                tidy(row);
+                row.id = query.value(SId).toLongLong();
+                OrderProgress order;
+                order.id = row.id;
+                if (const QVariant stage = query.value(SStageId); !stage.isNull())
+                    order.stageId = stage.toLongLong();
+                order.auctionDay = QDate::fromString(query.value(SAuctionDay).toString(), Qt::ISODate);
+                if (const QVariant reached = query.value(SStageReachedAt); !reached.isNull())
+                    order.stageReachedDay =
+                        QDateTime::fromString(reached.toString(), Qt::ISODate).toLocalTime().date();
+                order.cancelled = !query.value(SCancelledAt).isNull();
+                progress.push_back(std::move(order));
                 rows_.push_back(std::move(row));
             }
             if (query.lastError().isValid()) {
                 rows_.clear();
+                progress.clear();
                 read = Failure{query.lastError().text()};
+            }
+        }
+    }
+    if (read && !rows_.empty()) {
+        const Result<std::vector<Stage>> stages = database_.stages();
+        if (!stages) {
+            read = Failure{stages.error()};
+        } else {
+            dayList_ = makeDayList(progress, *stages, calendar_, clock_());
+            for (std::size_t rank = 0; rank < dayList_.orders.size(); ++rank) {
+                const DueOrder& due = dayList_.orders[rank];
+                Row& row = rows_[due.order];
+                row.dueRank = static_cast<int>(rank);
+                row.nextStageId = due.stageId;
+                row.nextStage = (*stages)[due.stage].name;
+                row.overdue = due.overdue;
+                if (due.due.isValid())
+                    row.dueShown = due.overdue ? QStringLiteral("%1 %2").arg(overdueMark(), shownDay(due.due))
+                                               : shownDay(due.due);
             }
         }
     }
@@ -70,60 +132,85 @@ Result<void> OrderListModel::refresh()
     return read;
 }
 
-void OrderListModel::tidy(Row& row) const
+void OrderListModel::tidy(const Row& row) const
 {
     const FieldTexts tidied = sheet_.tidied(row.stored);
-    for (int column = Price; column <= Total; ++column) {
-        row.amounts[column - Price] = tidied[column + 1];
-        row.amountOrder[column - Price] = amountOrder(tidied[column + 1]);
+    for (int amount = 0; amount < 3; ++amount) {
+        row.amounts[amount] = tidied[3 + amount];   // fields 3 to 5
+        row.amountOrder[amount] = amountOrder(row.amounts[amount]);
     }
+    row.tidied = true;
 }
 
 void OrderListModel::retidyAmounts()
 {
     for (Row& row : rows_)
-        tidy(row);
+        row.tidied = false;
     if (!rows_.empty())
         emit dataChanged(index(0, Price), index(rowCount() - 1, Total));
 }
 
 qint64 OrderListModel::orderIdAt(int row) const
 {
-    return rows_[static_cast<std::size_t>(row)].id;
+    return rowAt(row).id;
+}
+
+bool OrderListModel::isDue(int row, std::optional<qint64> stageId) const
+{
+    const Row& order = rowAt(row);
+    return order.dueRank >= 0 && (!stageId || order.nextStageId == *stageId);
 }
 
 const QString& OrderListModel::text(const Row& row, int column) const
 {
     switch (column) {
+    case Identifier:
+        return row.identifier;
     case Bidder:
+        return row.stored[1];
     case Item:
-        return row.stored[column + 1];
+        return row.stored[2];
     case Price:
     case ShippingFee:
     case Total:
+        if (!row.tidied)
+            tidy(row);
         return row.amounts[column - Price];
     case StageReached:
         return row.stage;
+    case NextStage:
+        return row.nextStage;
+    case Due:
+        return row.dueShown;
     default:
         return row.lastReplyAt;
     }
 }
 
-bool OrderListModel::matches(int row, const QString& searched) const
+bool OrderListModel::matches(int row, const QString& folded) const
 {
-    const Row& order = rows_[static_cast<std::size_t>(row)];
-    return order.stored[1].contains(searched, Qt::CaseInsensitive)
-        || order.stored[2].contains(searched, Qt::CaseInsensitive);
+    const Row& order = rowAt(row);
+    if (!order.folded)
+        order.folded = fold(order.identifier + QChar(u'\n') + order.stored[1] + QChar(u'\n') + order.stored[2]);
+    return order.folded->contains(folded);
 }
 
 bool OrderListModel::lessThan(int left, int right, int column) const
 {
-    const Row& a = rows_[static_cast<std::size_t>(left)];
-    const Row& b = rows_[static_cast<std::size_t>(right)];
+    const Row& a = rowAt(left);
+    const Row& b = rowAt(right);
     if (column == OrderId)
         return a.id < b.id;
-    if (isAmount(column))
+    if (column == Due) {
+        // The day's list's order; the orders not on it last, by id.
+        const auto rank = [](const Row& row) { return row.dueRank < 0 ? std::numeric_limits<int>::max() : row.dueRank; };
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.id < b.id;
+    }
+    if (isAmount(column)) {
+        text(a, column);
+        text(b, column);
         return a.amountOrder[column - Price] < b.amountOrder[column - Price];
+    }
     return text(a, column) < text(b, column);
 }
 
@@ -141,7 +228,7 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Row& row = rowAt(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -155,11 +242,21 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
         if (isAmount(column))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    case Qt::ToolTipRole:
+        if (column == Item)
+            return row.stored[2];
+        return {};
+    case OverdueRole:
+        return row.overdue;
     case SortRole:
         if (column == OrderId)
             return row.id;
-        if (isAmount(column))
+        if (column == Due)
+            return row.dueRank;
+        if (isAmount(column)) {
+            text(row, column);
             return row.amountOrder[column - Price];
+        }
         return text(row, column);
     default:
         return {};
@@ -169,8 +266,9 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
 QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static const QString titles[ColumnCount] = {
-        QStringLiteral("落札者"), QStringLiteral("商品名"), QStringLiteral("落札価格"), QStringLiteral("発送料金"),
-        QStringLiteral("合計価格"), QStringLiteral("段階"), QStringLiteral("最後の返信"), QStringLiteral("番号")};
+        QStringLiteral("注文番号"), QStringLiteral("落札者"), QStringLiteral("商品名"), QStringLiteral("落札価格"),
+        QStringLiteral("発送料金"), QStringLiteral("合計価格"), QStringLiteral("段階"), QStringLiteral("次の段階"),
+        QStringLiteral("期限"), QStringLiteral("最後の返信"), QStringLiteral("番号")};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
         return titles[section];
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -190,19 +288,33 @@ void OrderSearchModel::setSourceModel(QAbstractItemModel* source)
 
 void OrderSearchModel::setSearchText(const QString& text)
 {
-    searchText_ = text;
+    searchText_ = OrderListModel::fold(text);
     // The list is laid out afresh: reporting each stretch of hidden rows one by
     // one costs a view over 100,000 orders seconds a keystroke.
     invalidate();
 }
 
+void OrderSearchModel::showDayList(std::optional<qint64> stageId)
+{
+    dayList_ = true;
+    stage_ = stageId;
+    invalidate();
+}
+
+void OrderSearchModel::showEveryOrder()
+{
+    dayList_ = false;
+    stage_.reset();
+    invalidate();
+}
+
 bool OrderSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (searchText_.isEmpty())
-        return true;
-    if (list_)
-        return list_->matches(sourceRow, searchText_);
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (!list_)
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (dayList_ && !list_->isDue(sourceRow, stage_))
+        return false;
+    return searchText_.isEmpty() || list_->matches(sourceRow, searchText_);
 }
 
 bool OrderSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const

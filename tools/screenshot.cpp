@@ -1,7 +1,8 @@
 // larkpost-screenshot OUTPUT_FOLDER: draws the main window with a filled-in
 // reply sheet and template, once on the edit page and once on the result page,
 // into edit-page.png and result-page.png, and the orders window with a few
-// imported orders into orders.png (the pictures in the README). Run it
+// imported orders into orders.png (the day's list with the overview) and
+// orders-overview.png (the overview alone): the pictures in the README. Run it
 // under a display (for example xvfb-run) so that the fonts are the real ones.
 #include "app/LarkpostApplication.h"
 #include "app/LarkpostState.h"
@@ -48,43 +49,75 @@ bool save(QWidget& window, const QString& path)
     return false;
 }
 
-const char SalesList[] =
-    "注文番号,落札者名,商品名,落札価格,発送料金\r\n"
-    "A-1001,山田 太郎,青い染付の壺（中古）,15800,1200\r\n"
-    "A-1002,佐藤 花子,漆塗りの椀 五客,8400,900\r\n"
-    "A-1003,鈴木 一郎,古伊万里の皿,23000,1500\r\n"
-    "A-1004,高橋 美咲,竹細工の花籠,4200,700\r\n";
+// Eight orders from the last days' auctions; some thanked, one paid.
+QByteArray salesList()
+{
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* id;
+        const char* bidder;
+        const char* item;
+        int price, fee, daysAgo;
+    } rows[] = {
+        {"A-1001", "山田 太郎", "青い染付の壺（中古）", 15800, 1200, 9},
+        {"A-1002", "佐藤 花子", "漆塗りの椀 五客 共箱付き 未使用に近い美品", 8400, 900, 7},
+        {"A-1003", "鈴木 一郎", "古伊万里の皿", 23000, 1500, 6},
+        {"A-1004", "高橋 美咲", "竹細工の花籠", 4200, 700, 4},
+        {"A-1005", "田中 誠", "ＢＯＳＥ ワイヤレススピーカー", 12800, 800, 3},
+        {"A-1006", "伊藤 さくら", "南部鉄器の急須", 9600, 1000, 2},
+        {"A-1007", "渡辺 健", "備前焼の徳利と猪口", 6500, 800, 1},
+        {"A-1008", "中村 陽子", "京友禅の風呂敷", 3200, 370, 0},
+    };
+    QByteArray list = "注文番号,落札者名,商品名,落札価格,発送料金,落札日\r\n";
+    for (const auto& row : rows)
+        list += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
+                    .arg(QString::fromUtf8(row.id), QString::fromUtf8(row.bidder), QString::fromUtf8(row.item))
+                    .arg(row.price)
+                    .arg(row.fee)
+                    .arg(today.addDays(-row.daysAgo).toString(QStringLiteral("yyyy/MM/dd")))
+                    .toUtf8();
+    return list;
+}
 
-// The orders window over a file of its own with four imported orders, two of
-// them answered.
+// The orders window over a file of its own with eight imported orders, some
+// of them answered over the last days: the day's list with its overview.
 bool drawOrders(TLarkpostFrm& window, LarkpostState& state, const QDir& output)
 {
     QTemporaryDir folder;
     state.ordersDatabasePath = folder.filePath(QStringLiteral("orders.sqlite"));
     const QString list = folder.filePath(QStringLiteral("sales.csv"));
     QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(SalesList) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(salesList()) < 0)
         return false;
     file.close();
     {
         using namespace larkpost::orders;
         OrdersDatabase database(state.ordersDatabasePath);
-        const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
+        const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金", "落札日"};
         (void)importSalesList(database, list, mappingByTitles(headers, larkpost::defaultTitles()));
         const std::vector<Stage> stages = database.stages().value();
-        const QDateTime morning = QDateTime::currentDateTime().addSecs(-3 * 3600);
-        (void)database.recordReply(1, stages[1].id, QStringLiteral("ご入金を確認しました。"), morning);
-        (void)database.recordReply(3, stages[0].id, QStringLiteral("ご落札ありがとうございます。"), morning);
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto reply = [&](qint64 order, int stage, int daysAgo) {
+            (void)database.recordReply(order, stages[std::size_t(stage)].id, QStringLiteral("返信"),
+                                       now.addDays(-daysAgo).addSecs(-3600));
+        };
+        for (const auto& [order, daysAgo] : {std::pair{1, 8}, {2, 6}, {3, 5}, {4, 3}, {6, 1}, {7, 0}})
+            reply(order, 0, daysAgo);
+        reply(1, 1, 4);
+        reply(3, 1, 2);
+        reply(3, 2, 1);
     }
     QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("OrdersBtn")), Qt::LeftButton);
     larkpost::orders::OrdersWindow* orders = window.ordersWindow();
     if (!orders || !QTest::qWaitForWindowExposed(orders))
         return false;
+    orders->resize(larkpost::orders::OrdersWindow::defaultSize());
     auto* table = orders->findChild<QTableView*>(QStringLiteral("OrderTable"));
     table->selectRow(1);
-    table->resizeColumnsToContents();
-    QTest::qWait(100);
-    return save(*orders, output.filePath(QStringLiteral("orders.png")));
+    QTest::qWait(200);
+    auto* overview = orders->findChild<QWidget*>(QStringLiteral("OrdersOverview"));
+    return save(*orders, output.filePath(QStringLiteral("orders.png")))
+        && overview && save(*overview, output.filePath(QStringLiteral("orders-overview.png")));
 }
 
 } // namespace

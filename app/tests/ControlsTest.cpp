@@ -46,7 +46,8 @@ const ControlRow Controls[] = {
     {"ReflashBtn", "QToolButton", "ToolBar1", "表示の更新", true},
     {"HelpBtn", "QToolButton", "ToolBar1", "ﾍﾙﾌﾟ", true},
     {"AboutBtn", "QToolButton", "ToolBar1", "ﾊﾞｰｼﾞｮﾝ情報", true},
-    {"AllCopyBtn", "QToolButton", "ToolBar2", "すべてコピー", true},
+    // The hint names the key added for the command.
+    {"AllCopyBtn", "QToolButton", "ToolBar2", "すべてコピー (Ctrl+Shift+A)", true},
     {"ToolButton2", "QFrame", "ToolBar2", "", true},
     {"MailBtn", "QToolButton", "ToolBar2", "メールソフト起動", true},
 };

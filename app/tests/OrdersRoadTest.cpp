@@ -2,7 +2,7 @@
 // order selected, its reply as typing it by hand gives, copying it records it,
 // and the record is there after a restart.
 #include "app/tests/ModalDialog.h"
-#include "app/tests/WindowFixture.h"
+#include "app/tests/OrdersFixture.h"
 #include "editor/TemplateEditor.h"
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
@@ -29,51 +29,7 @@ using larkpost::testfiles::writeBytes;
 
 namespace {
 
-class OrdersRoad : public WindowTest {
-protected:
-    orders::OrdersWindow& openOrders()
-    {
-        QTest::mouseClick(window->findChild<QToolButton*>("OrdersBtn"), Qt::LeftButton);
-        orders::OrdersWindow* orders = window->ordersWindow();
-        EXPECT_TRUE(orders && orders->isVisible());
-        return *orders;
-    }
-
-    static QTableView& table(orders::OrdersWindow& orders) { return *orders.findChild<QTableView*>("OrderTable"); }
-
-    static void clickRow(QTableView& view, int row)
-    {
-        const QRect cell = view.visualRect(view.model()->index(row, 0));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    }
-
-    void backToMainWindow()
-    {
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    // Imports the list with the mapping the dialog proposes.
-    void importList(orders::OrdersWindow& orders, const QString& list)
-    {
-        platform.scriptOpenFileName(list);
-        whenModalOpens([](QDialog& mapping) { mapping.accept(); });
-        QTest::mouseClick(orders.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
-    }
-
-    // Chooses a stage as the user does, its template bound first.
-    static void chooseStage(orders::OrdersWindow& orders, int stageIndex, const QString& templatePath)
-    {
-        const orders::Stage stage = orders.database().stages().value().at(stageIndex);
-        ASSERT_TRUE(orders.database().setStageTemplate(stage.id, templatePath));
-        auto* choice = orders.findChild<QComboBox*>("StageChoice");
-        const int item = choice->findText(stage.name);
-        choice->setCurrentIndex(item);
-        emit choice->activated(item);
-    }
-
-    QTemporaryDir dir;
-};
+class OrdersRoad : public OrdersWindowTest {};
 
 } // namespace
 
@@ -134,6 +90,9 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
         field(index)->setEditText({});
     clickRow(table(orders), 1);
     EXPECT_EQ(text(3), "12,000");
+    // The order goes on to its first stage; the seller chooses shipping for it.
+    stage->setCurrentIndex(shippedItem);
+    emit stage->activated(shippedItem);
     backToMainWindow();
     clickTab(1);
     EXPECT_EQ(reply(), byHand);
@@ -154,6 +113,7 @@ TEST_F(OrdersRoad, ImportMapSelectCopyAndRestart)
     window = std::make_unique<TLarkpostFrm>(platform, state);
     window->show();
     orders::OrdersWindow& reopened = openOrders();
+    showEveryOrder(reopened);
     const QAbstractItemModel& rows = *table(reopened).model();
     EXPECT_EQ(rows.index(1, orders::OrderListModel::Bidder).data().toString(), "佐藤");
     EXPECT_EQ(rows.index(1, orders::OrderListModel::StageReached).data().toString(), "発送連絡");
@@ -249,6 +209,7 @@ TEST_F(OrdersRoad, WhatIsCopiedAndRecordedIsTheReplyOfTheOrderAndStageChosenNow)
 
     orders::OrdersWindow& orders = openOrders();
     importList(orders, list);
+    showEveryOrder(orders);
     ASSERT_EQ(table(orders).model()->rowCount(), 2);
     chooseStage(orders, 0, thanks);
     clickRow(table(orders), 0);

@@ -58,6 +58,11 @@ MappingDialog::MappingDialog(const QStringList& headers, const FieldMapping& map
     idChoice_->setItemText(0, QStringLiteral("（行全体）"));
     choose(*idChoice_, mapping.idHeader);
     form->addRow(QStringLiteral("注文を見分ける列"), idChoice_);
+    dateChoice_ = choiceList(headers, false, this);
+    dateChoice_->setObjectName(QStringLiteral("MapDate"));
+    dateChoice_->setItemText(0, QStringLiteral("（なし: 取り込んだ日）"));
+    choose(*dateChoice_, mapping.dateHeader);
+    form->addRow(QStringLiteral("落札日の列"), dateChoice_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -88,6 +93,8 @@ FieldMapping MappingDialog::mapping() const
     }
     if (sourceOf(*idChoice_) == Source::Column)
         result.idHeader = idChoice_->currentText();
+    if (sourceOf(*dateChoice_) == Source::Column)
+        result.dateHeader = dateChoice_->currentText();
     return result;
 }
 

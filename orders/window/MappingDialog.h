@@ -2,7 +2,8 @@
 // Choosing which column fills each field, and which column names an order.
 // Each field's choice is a list named "MapCw01".."MapCw10": no column, a
 // header, or (free fields only) the order's own note; the identifying column
-// is "MapId" (none: the whole row names the order).
+// is "MapId" (none: the whole row names the order), the 落札日 column
+// "MapDate" (none: the day of the import).
 
 #include "saleslist/FieldMapping.h"
 
@@ -25,6 +26,7 @@ public:
 private:
     SheetArray<QComboBox*> fieldChoices_;
     QComboBox* idChoice_ = nullptr;
+    QComboBox* dateChoice_ = nullptr;   // the column read as the order's 落札日
 };
 
 } // namespace larkpost::orders

@@ -5,9 +5,14 @@
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/window/CompositionWatch.h"
 #include "orders/window/MappingDialog.h"
+#include "orders/window/OrderRemoval.h"
+#include "orders/window/OrdersOverview.h"
+#include "orders/window/StageFilterBar.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
+#include "orders/window/UnfilledPlaceholders.h"
 #include "saleslist/SalesList.h"
 
 #include <QComboBox>
@@ -18,12 +23,14 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +42,56 @@ constexpr int ProgressSteps = 1000;
 QString salesListFilter()
 {
     return QStringLiteral("販売リスト (CSV)|*.csv;*.tsv;*.txt|全てのﾌｧｲﾙ|*.*");
+}
+
+// The stage an order goes on to: the one after the stage it reached, the
+// first for an order with none, and the last again for a finished order.
+const Stage* nextStage(const std::vector<Stage>& stages, std::optional<qint64> reached)
+{
+    if (stages.empty())
+        return nullptr;
+    const auto at = std::find_if(stages.begin(), stages.end(),
+                                 [&](const Stage& stage) { return reached && stage.id == *reached; });
+    if (at == stages.end())
+        return &stages.front();
+    return std::next(at) == stages.end() ? &*at : &*std::next(at);
+}
+
+// On the closed stage box, the arrow keys and the wheel would choose stage
+// after stage, loading a template each time: they open the list instead,
+// where Enter chooses once.
+class ArrowsOpenTheList : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(watched);
+        if (!box)
+            return false;
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            box->showPopup();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QString keyText(const QKeySequence& key)
+{
+    return key.toString(QKeySequence::NativeText);
 }
 
 } // namespace
@@ -52,8 +109,23 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     setWindowTitle(QStringLiteral("注文"));
     buildControls();
     reloadStages();
-    reloadOrders();
     showAvailability();
+    table_->setFocus();   // the list first: the orders are worked from the keyboard
+}
+
+QSize OrdersWindow::defaultSize()
+{
+    // Wide enough for every column of the list with room for the item's name.
+    return {1180, 600};
+}
+
+void OrdersWindow::showEvent(QShowEvent* event)
+{
+    // The orders are read when the window first shows, with the calendar
+    // it was given by then.
+    if (!ordersRead_)
+        reloadOrders();
+    QWidget::showEvent(event);
 }
 
 void OrdersWindow::showAvailability()
@@ -111,28 +183,57 @@ void OrdersWindow::buildControls()
     stagesButton->setObjectName(QStringLiteral("StagesBtn"));
     searchBox_ = new QLineEdit(this);
     searchBox_->setObjectName(QStringLiteral("OrderSearch"));
-    searchBox_->setPlaceholderText(QStringLiteral("落札者・商品名で検索"));
+    searchBox_->setPlaceholderText(QStringLiteral("注文番号・落札者・商品名で検索"));
     searchBox_->setClearButtonEnabled(true);
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("OrderTable"));
     table_->setModel(search_);
     table_->setSortingEnabled(true);
-    table_->sortByColumn(OrderListModel::OrderId, Qt::AscendingOrder);
+    table_->sortByColumn(OrderListModel::Due, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setColumnHidden(OrderListModel::OrderId, true);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as what it shows, on one line; the item's name
+    // takes the room left and is shortened with "…".
+    table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideRight);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(OrderListModel::Item, QHeaderView::Stretch);
+    table_->horizontalHeader()->setStretchLastSection(false);
+    filters_ = new StageFilterBar(this);
+    overview_ = new OrdersOverview(this);
+    auto* undoImportButton = new QPushButton(QStringLiteral("取り込みの取り消し..."), this);
+    undoImportButton->setObjectName(QStringLiteral("UndoImportBtn"));
+    auto* cancelButton = new QPushButton(QStringLiteral("取消..."), this);
+    cancelButton->setObjectName(QStringLiteral("CancelOrderBtn"));
+    cancelButton->setToolTip(QStringLiteral("選んだ注文を取り消します（理由を記録に残します）"));
+    auto* deleteButton = new QPushButton(QStringLiteral("削除..."), this);
+    deleteButton->setObjectName(QStringLiteral("DeleteOrderBtn"));
+    deleteButton->setToolTip(QStringLiteral("選んだ注文を返信の記録ごと削除します"));
 
     stageChoice_ = new QComboBox(this);
     stageChoice_->setObjectName(QStringLiteral("StageChoice"));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("OrderNote"));
     note_->setPlaceholderText(QStringLiteral("この注文のメモ（追跡番号など）"));
+    stageChoice_->installEventFilter(new ArrowsOpenTheList(stageChoice_));
     auto* recordButton = new QPushButton(QStringLiteral("返信の記録..."), this);
     recordButton->setObjectName(QStringLiteral("RecordBtn"));
+    const QKeySequence copyAndMoveOnKey(Qt::CTRL | Qt::Key_Return);
+    auto* copyButton = new QPushButton(QStringLiteral("コピーして次へ"), this);
+    copyButton->setObjectName(QStringLiteral("CopyNextBtn"));
+    copyButton->setToolTip(QStringLiteral("返信をコピーして記録し、次の注文に進みます (%1)").arg(keyText(copyAndMoveOnKey)));
+    for (const QKeySequence& key : {copyAndMoveOnKey, QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &OrdersWindow::copyReplyAndMoveOn);
+    }
+    connect(copyButton, &QPushButton::clicked, this, &OrdersWindow::copyReplyAndMoveOn);
+    compositions_ = new CompositionWatch(this);
+    compositions_->watch(*searchBox_);
+    compositions_->watch(*note_);
     startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
     startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
     startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
@@ -142,6 +243,7 @@ void OrdersWindow::buildControls()
 
     auto* top = new QHBoxLayout;
     top->addWidget(importButton);
+    top->addWidget(undoImportButton);
     top->addWidget(stagesButton);
     top->addWidget(searchBox_, 1);
     auto* bottom = new QHBoxLayout;
@@ -150,29 +252,60 @@ void OrdersWindow::buildControls()
     bottom->addWidget(new QLabel(QStringLiteral("メモ:"), this));
     bottom->addWidget(note_, 1);
     bottom->addWidget(recordButton);
+    bottom->addWidget(cancelButton);
+    bottom->addWidget(deleteButton);
+    bottom->addWidget(copyButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(overview_);
+    layout->addWidget(filters_);
     layout->addWidget(table_, 1);
     layout->addLayout(bottom);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(startAfresh_);
     layout->addLayout(statusRow);
-    resize(720, 420);
+    resize(defaultSize());
 
     connect(importButton, &QPushButton::clicked, this, &OrdersWindow::importSalesList);
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
+    connect(undoImportButton, &QPushButton::clicked, this, [this] {
+        if (undoAnImport(*database_, platform_, *this))
+            reloadOrders();
+    });
+    connect(cancelButton, &QPushButton::clicked, this, &OrdersWindow::cancelSelected);
+    connect(deleteButton, &QPushButton::clicked, this, &OrdersWindow::deleteSelected);
+    connect(filters_, &StageFilterBar::filterChosen, this, &OrdersWindow::showFiltered);
     connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
-        if (selectedOrder_ && !table_->selectionModel()->currentIndex().isValid())
+        if (selectedOrder_ && !table_->selectionModel()->hasSelection())
             orderChosen(QModelIndex());
     });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { orderChosen(current); });
+    // An order is chosen by selecting it (a click, the arrow keys). The list
+    // taking the focus marks a current row without selecting it: that fills
+    // nothing, so opening the window never overwrites the sheet.
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        orderChosen(rows.isEmpty() ? QModelIndex() : rows.first());
+    });
     connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
+    // Enter on an order selects it, or fills the sheet with it afresh.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        if (table_->selectionModel()->isRowSelected(index.row()))
+            orderChosen(index);
+        else
+            table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    // Enter in the search box goes on to the list.
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
+        table_->setFocus();
+        if (!table_->selectionModel()->currentIndex().isValid() && search_->rowCount() > 0)
+            table_->selectionModel()->setCurrentIndex(search_->index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                                   | QItemSelectionModel::Rows);
+    });
     connect(note_, &QLineEdit::editingFinished, this, &OrdersWindow::noteEdited);
 }
 
@@ -183,13 +316,19 @@ void OrdersWindow::showStatus(const QString& text)
 
 void OrdersWindow::reloadStages()
 {
-    stageChoice_->clear();
-    stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
-    const Result<std::vector<Stage>> stages = database_->stages();
+    Result<std::vector<Stage>> stages = database_->stages();
     if (!stages)
         showStatus(QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
-    for (const Stage& stage : stages ? *stages : std::vector<Stage>())
+    stages_ = stages ? std::move(*stages) : std::vector<Stage>();
+    stageChoice_->clear();
+    stageChoice_->addItem(QStringLiteral("（段階を選ぶ）"));
+    for (const Stage& stage : stages_)
         stageChoice_->addItem(stage.name, QVariant::fromValue(stage.id));
+    showChosenStage();
+}
+
+void OrdersWindow::showChosenStage()
+{
     const int chosen = chosenStage_ ? stageChoice_->findData(QVariant::fromValue(*chosenStage_)) : 0;
     if (chosen < 0)
         chosenStage_.reset();
@@ -201,18 +340,94 @@ void OrdersWindow::reloadOrders()
     // Reading the list again keeps the selected order selected, and fills
     // no field.
     const QScopedValueRollback quiet(reloading_, true);
+    ordersRead_ = true;
     if (const Result<void> read = list_->refresh(); !read)
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
-    if (!selectedOrder_)
+    filters_->setCounts(list_->dueCount(), list_->dueCounts(), list_->rowCount());
+    showOverview();
+    applyFilter(filters_->filter());
+    if (selectedOrder_)
+        selectOrder(*selectedOrder_);
+}
+
+void OrdersWindow::showOverview()
+{
+    const QDate today = list_->today();
+    const Result<std::vector<int>> replies = repliesPerDay(*database_, today, 30);
+    if (!replies)
+        showStatus(QStringLiteral("返信の記録を読み込めませんでした。\n%1").arg(replies.error()));
+    overview_->setData({list_->dueCounts(), replies ? *replies : std::vector<int>(30, 0), today});
+}
+
+void OrdersWindow::applyFilter(const StageFilterBar::Filter& filter)
+{
+    if (filter.everyOrder)
+        search_->showEveryOrder();
+    else
+        search_->showDayList(filter.stageId);
+}
+
+void OrdersWindow::showFiltered(const StageFilterBar::Filter& filter)
+{
+    applyFilter(filter);
+    movedOnFrom_.clear();
+    // The day's list by due day; every order as imported.
+    table_->sortByColumn(filter.everyOrder ? OrderListModel::OrderId : OrderListModel::Due, Qt::AscendingOrder);
+    if (selectedOrder_ && !table_->selectionModel()->hasSelection())
+        orderChosen(QModelIndex());
+}
+
+QString OrdersWindow::selectedOrderShown() const
+{
+    const QModelIndexList rows = table_->selectionModel()->selectedRows(OrderListModel::Identifier);
+    if (rows.isEmpty())
+        return {};
+    const QString bidder = rows.first().siblingAtColumn(OrderListModel::Bidder).data().toString();
+    return QStringLiteral("%1（%2）").arg(rows.first().data().toString(), bidder);
+}
+
+void OrdersWindow::cancelSelected()
+{
+    if (selectedOrder_ && cancelWithReason(*database_, platform_, *this, *selectedOrder_, selectedOrderShown()))
+        reloadOrders();
+}
+
+void OrdersWindow::deleteSelected()
+{
+    if (!selectedOrder_ || !deleteAfterQuestion(*database_, platform_, *this, *selectedOrder_, selectedOrderShown()))
         return;
+    selectedOrder_.reset();
+    note_->clear();
+    reloadOrders();
+}
+
+bool OrdersWindow::selectOrder(qint64 id)
+{
     for (int row = 0; row < search_->rowCount(); ++row) {
-        const QModelIndex index = search_->index(row, 0);
-        if (search_->index(row, OrderListModel::OrderId).data().toLongLong() == *selectedOrder_) {
+        if (search_->index(row, OrderListModel::OrderId).data().toLongLong() == id) {
+            const QModelIndex index = search_->index(row, 0);
             table_->selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            return;
+            table_->scrollTo(index);
+            return true;
         }
     }
+    return false;
+}
+
+std::optional<qint64> OrdersWindow::orderAfterSelected() const
+{
+    // The rows below first, then from the top: a copied order moves on in
+    // the day's list and may come round again, which is not taken twice.
+    const int rows = search_->rowCount();
+    const int current = table_->selectionModel()->currentIndex().row();
+    for (int step = 1; step < rows; ++step) {
+        const int row = (current + step + rows) % rows;
+        const qint64 id = search_->index(row, OrderListModel::OrderId).data().toLongLong();
+        if (id != selectedOrder_ && !movedOnFrom_.contains(id))
+            return id;
+    }
+    return std::nullopt;
 }
 
 void OrdersWindow::orderChosen(const QModelIndex& current)
@@ -235,12 +450,24 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedOrder_ = id;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
+    // The order's own stage: the one it goes on to, with its template.
+    reloadStages();
+    if (const Stage* next = nextStage(stages_, (*order)->stageId))
+        useStage(*next, false);
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)
 {
     sheet_.fill(texts);
     emit sheetFilled();
+}
+
+void OrdersWindow::setCalendar(const BusinessCalendar& calendar, std::function<QDate()> clock)
+{
+    list_->setCalendar(calendar);
+    list_->setClock(std::move(clock));
+    if (ordersRead_)
+        reloadOrders();
 }
 
 void OrdersWindow::sheetOptionsChanged()
@@ -255,41 +482,50 @@ void OrdersWindow::stageChosen(int index)
         chosenStage_.reset();
         return;
     }
-    const Result<std::vector<Stage>> stages = database_->stages();
-    if (!stages) {
-        platform_.showError(this, QStringLiteral("段階を読み込めませんでした。\n%1").arg(stages.error()));
-        reloadStages();
-        return;
-    }
-    const auto stage = std::find_if(stages->begin(), stages->end(),
+    reloadStages();   // their templates as they are now
+    const auto stage = std::find_if(stages_.begin(), stages_.end(),
                                     [&](const Stage& s) { return s.id == id.toLongLong(); });
-    if (stage == stages->end())
-        return;
-    QString path = stage->templatePath;
-    if (path.isEmpty()) {
+    if (stage != stages_.end())
+        useStage(*stage, true);
+}
+
+bool OrdersWindow::useStage(Stage stage, bool askForTemplate)
+{
+    QString path = stage.templatePath;
+    if (path.isEmpty() && askForTemplate) {
         // A stage without a template gets one now, once.
         FileDialogSettings dialog;
         dialog.filter = templateOpenFilter();
         const std::optional<QString> chosen = platform_.getOpenFileName(this, dialog);
         if (!chosen) {
-            reloadStages();
-            return;
+            showChosenStage();
+            return false;
         }
-        if (const Result<void> bound = database_->setStageTemplate(stage->id, *chosen); !bound) {
+        if (const Result<void> bound = database_->setStageTemplate(stage.id, *chosen); !bound) {
             if (!bound.error().isEmpty())
                 platform_.showError(this, bound.error());
-            reloadStages();
-            return;
+            showChosenStage();
+            return false;
         }
         path = *chosen;
+        reloadStages();
     }
-    if (!editor_.openTemplateFile(path)) {
-        reloadStages();   // back to the stage in use
-        return;
+    if (path.isEmpty()) {
+        // The order's stage all the same: its reply is recorded there.
+        showStatus(QStringLiteral("段階「%1」にはテンプレートがありません。段階の編集で選べます。").arg(stage.name));
+    } else if (chosenStage_ != stage.id || editor_.currentFileName() != path) {
+        if (!editor_.openTemplateFile(path)) {
+            showChosenStage();   // back to the stage in use
+            return false;
+        }
+        chosenStage_ = stage.id;
+        showChosenStage();
+        emit templateOpened();
+        return true;
     }
-    chosenStage_ = stage->id;
-    reloadStages();
-    emit templateOpened();
+    chosenStage_ = stage.id;
+    showChosenStage();
+    return true;
 }
 
 void OrdersWindow::noteEdited()
@@ -325,8 +561,39 @@ void OrdersWindow::replySent(const QString& reply)
         platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(recorded.error()));
         return;
     }
+    recordedJustNow_ = true;
     reloadOrders();
     showStatus(QStringLiteral("返信を記録しました。"));
+}
+
+bool OrdersWindow::mayReplyGoOut(const QString& reply, const FieldTexts& values)
+{
+    if (!selectedOrder_ || !database_->isAvailable())
+        return true;
+    const QList<int> unfilled = unfilledFields(reply, values);
+    if (unfilled.isEmpty() || agreedUnfilled_ == std::pair(*selectedOrder_, reply))
+        return true;
+    const Answer answer = platform_.confirm(
+        this, QStringLiteral("この返信には、空の項目の置換記号 %1 が残っています。\nこのまま使いますか？")
+                  .arg(unfilledFieldList(unfilled, sheet_.titles())));
+    if (answer != Answer::Yes)
+        return false;
+    agreedUnfilled_ = std::pair(*selectedOrder_, reply);
+    return true;
+}
+
+void OrdersWindow::copyReplyAndMoveOn()
+{
+    if (!selectedOrder_ || compositions_->composing())
+        return;
+    movedOnFrom_.insert(*selectedOrder_);
+    const std::optional<qint64> next = orderAfterSelected();
+    recordedJustNow_ = false;
+    emit copyReplyRequested();
+    if (!recordedJustNow_)
+        movedOnFrom_.remove(*selectedOrder_);
+    else if (next)
+        selectOrder(*next);
 }
 
 void OrdersWindow::importSalesList()
@@ -372,10 +639,15 @@ void OrdersWindow::importSalesList()
     else if (imported->cancelled)
         showStatus(QStringLiteral("取り込みを取りやめました。注文は追加していません。"));
     else
-        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。")
+        showStatus(QStringLiteral("%1 件の注文を追加しました（%2 件は取り込み済みでした）。%3")
                        .arg(imported->added)
-                       .arg(imported->known));
+                       .arg(imported->known)
+                       .arg(imported->dateFallbacks > 0
+                                ? QStringLiteral("\n%1 件は落札日が読めず、取り込んだ日を落札日にしました。")
+                                      .arg(imported->dateFallbacks)
+                                : QString()));
     reloadOrders();
+    table_->setFocus();
 }
 
 void OrdersWindow::editStages()

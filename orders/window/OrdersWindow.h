@@ -4,10 +4,14 @@
 // of one order's replies. It works on the orders file, fills the reply sheet
 // it is given and opens a stage's template in the template editor.
 
+#include "orders/OrdersDatabase.h"
+#include "orders/window/StageFilterBar.h"
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
 
+#include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,8 +28,9 @@ class TemplateEditor;
 namespace larkpost::orders {
 
 class OrderListModel;
+class CompositionWatch;
+class OrdersOverview;
 class OrderSearchModel;
-class OrdersDatabase;
 
 class OrdersWindow : public QWidget {
     Q_OBJECT
@@ -37,12 +42,22 @@ public:
                  QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
+    // The size the window opens at the first time.
+    static QSize defaultSize();
+
     OrdersDatabase& database() { return *database_; }
     std::optional<qint64> selectedOrder() const { return selectedOrder_; }
 
     // The whole reply was copied or handed to the mail program: with an order
     // selected, the reply is recorded for it at the chosen stage.
     void replySent(const QString& reply);
+    // Before a reply goes out for the selected order: a reply that still holds
+    // the placeholder of an empty field is sent only when the user agrees,
+    // asked once for that order and reply. Without an order: true.
+    bool mayReplyGoOut(const QString& reply, const FieldTexts& values);
+    // Copies the selected order's reply (recording it) and moves on to the
+    // next order of the list.
+    void copyReplyAndMoveOn();
 
     void importSalesList();
     void editStages();
@@ -50,17 +65,45 @@ public:
 
     // The sheet's options changed: the list tidies its amounts again.
     void sheetOptionsChanged();
+    // The days off the due days skip, and where today is read (the clock
+    // unless a test fixes it); the list is read again.
+    void setCalendar(const BusinessCalendar& calendar, std::function<QDate()> clock);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // An order's values were written into the sheet (and each field left).
     void sheetFilled();
     // The chosen stage's template was opened into the template view.
     void templateOpened();
+    // The selected order's reply is wanted on the clipboard: the main window
+    // renders it, copies it and hands it to replySent().
+    void copyReplyRequested();
 
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
     void stageChosen(int index);
+    // The stage's template into the template view; a stage without one asks
+    // for it when `askForTemplate`. Whether that stage is now in use.
+    bool useStage(Stage stage, bool askForTemplate);
+    // Puts the stage in use into the stage box.
+    void showChosenStage();
+    // Selects the order in the list; false when the list does not show it.
+    bool selectOrder(qint64 id);
+    // The order to go on to from the selected one: the next one shown that
+    // was not copied in this pass.
+    std::optional<qint64> orderAfterSelected() const;
+    // The day's list (of a stage) or every order.
+    void applyFilter(const StageFilterBar::Filter& filter);
+    // The bars of the stages and the replies of the last 30 days.
+    void showOverview();
+    void showFiltered(const StageFilterBar::Filter& filter);
+    void cancelSelected();
+    void deleteSelected();
+    // "A-12（山田）": the selected order in a question.
+    QString selectedOrderShown() const;
     void noteEdited();
     void reloadStages();
     void reloadOrders();
@@ -78,14 +121,23 @@ private:
     OrderListModel* list_ = nullptr;
     OrderSearchModel* search_ = nullptr;
     QTableView* table_ = nullptr;
+    StageFilterBar* filters_ = nullptr;
+    OrdersOverview* overview_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QComboBox* stageChoice_ = nullptr;
     QLineEdit* note_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
     std::optional<qint64> selectedOrder_;
-    std::optional<qint64> chosenStage_;
+    std::vector<Stage> stages_;            // in their order
+    std::optional<qint64> chosenStage_;    // the stage whose template is in use
     bool reloading_ = false;
+    CompositionWatch* compositions_ = nullptr;
+    // The order and reply the user agreed to send with empty fields.
+    std::optional<std::pair<qint64, QString>> agreedUnfilled_;
+    bool recordedJustNow_ = false;
+    bool ordersRead_ = false;
+    QSet<qint64> movedOnFrom_;   // copied in this pass through the list
 };
 
 } // namespace larkpost::orders

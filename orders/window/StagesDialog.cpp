@@ -2,8 +2,10 @@
 
 #include "editor/TemplateFiles.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/window/DeadlineDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -33,10 +35,12 @@ StagesDialog::StagesDialog(OrdersDatabase& database, Platform& platform, QWidget
         {QStringLiteral("追加..."), &StagesDialog::add},
         {QStringLiteral("名前の変更..."), &StagesDialog::rename},
         {QStringLiteral("テンプレート..."), &StagesDialog::chooseTemplate},
+        {QStringLiteral("期限..."), &StagesDialog::editDeadline},
         {QStringLiteral("削除"), &StagesDialog::remove},
     };
     for (const auto& [caption, command] : commands) {
         auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, command);
         buttons->addWidget(button);
     }
@@ -62,9 +66,11 @@ void StagesDialog::reload()
     for (const Stage& stage : stages ? *stages : std::vector<Stage>()) {
         const QString bound = stage.templatePath.isEmpty() ? QStringLiteral("テンプレートなし")
                                                            : QFileInfo(stage.templatePath).fileName();
-        auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(stage.name, bound), list_);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1（%2、%3）").arg(stage.name, bound, describeDeadline(stage.deadline)), list_);
         item->setData(Qt::UserRole, QVariant::fromValue(stage.id));
         item->setData(StageNameRole, stage.name);
+
         item->setToolTip(stage.templatePath);
     }
     list_->setCurrentRow(std::min(std::max(row, 0), list_->count() - 1));
@@ -121,7 +127,31 @@ void StagesDialog::chooseTemplate()
     const std::optional<QString> path = platform_.getOpenFileName(this, dialog);
     if (!path)
         return;
+    // A name typed into the dialog may name no file: nothing is bound.
+    if (!QFileInfo(*path).isFile()) {
+        platform_.showError(this, QStringLiteral("テンプレート「%1」が見つかりません。").arg(QDir::toNativeSeparators(*path)));
+        return;
+    }
     report(database_.setStageTemplate(*stage, *path));
+}
+
+void StagesDialog::editDeadline()
+{
+    const std::optional<qint64> stage = currentStage();
+    if (!stage)
+        return;
+    const Result<std::vector<Stage>> stages = database_.stages();
+    if (!stages) {
+        report(stages);
+        return;
+    }
+    const auto kept = std::find_if(stages->begin(), stages->end(), [&](const Stage& s) { return s.id == *stage; });
+    if (kept == stages->end())
+        return;
+    DeadlineDialog dialog(kept->name, kept->deadline, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    report(database_.setStageDeadline(*stage, dialog.deadline()));
 }
 
 } // namespace larkpost::orders

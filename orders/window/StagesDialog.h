@@ -1,5 +1,6 @@
 #pragma once
-// Editing the stages: add, rename, remove, and bind each to its template file.
+// Editing the stages: add, rename, remove, bind each to its template file
+// (one that exists) and give each its deadline.
 
 #include "common/Result.h"
 #include "platform/Platform.h"
@@ -25,6 +26,7 @@ private:
     void rename();
     void remove();
     void chooseTemplate();
+    void editDeadline();
     // Shows why a change failed, if it did, and the stages as they are now.
     template <typename T>
     void report(const Result<T>& change)
