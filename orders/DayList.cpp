@@ -14,6 +14,20 @@ QDate dueDay(const Deadline& deadline, QDate auctionDay, QDate previousStageDay,
     return deadline.businessDays ? calendar.businessDayAfter(from, deadline.days) : from.addDays(deadline.days);
 }
 
+std::optional<std::size_t> nextStageIndex(const std::vector<Stage>& stages, std::optional<qint64> reached)
+{
+    std::size_t next = 0;
+    if (reached) {
+        const auto at = std::find_if(stages.begin(), stages.end(),
+                                     [&](const Stage& stage) { return stage.id == *reached; });
+        if (at != stages.end())
+            next = static_cast<std::size_t>(at - stages.begin()) + 1;
+    }
+    if (next >= stages.size())
+        return std::nullopt;
+    return next;
+}
+
 DayList makeDayList(const std::vector<OrderProgress>& progress, const std::vector<Stage>& stages,
                     const BusinessCalendar& calendar, QDate today)
 {
@@ -41,18 +55,11 @@ DayList makeDayList(const std::vector<OrderProgress>& progress, const std::vecto
         const OrderProgress& order = progress[index];
         if (order.cancelled)
             continue;
-        std::size_t next = 0;
-        bool replied = false;   // the stage reached is among the stages
-        if (order.stageId) {
-            const auto reached = std::find_if(stages.begin(), stages.end(),
-                                              [&](const Stage& stage) { return stage.id == *order.stageId; });
-            if (reached != stages.end()) {
-                next = static_cast<std::size_t>(reached - stages.begin()) + 1;
-                replied = true;
-            }
-        }
-        if (next >= stages.size())
+        const std::optional<std::size_t> nextIndex = nextStageIndex(stages, order.stageId);
+        if (!nextIndex)
             continue;   // complete: the last stage was replied to
+        const std::size_t next = *nextIndex;
+        const bool replied = next > 0;   // the stage reached is among the stages
         const Stage& stage = stages[next];
         DueOrder due{index, order.id, next, stage.id, {}, false};
         if (stage.deadline) {

@@ -30,6 +30,11 @@ struct OrderProgress {
 // `previousStageDay` (the auction day when there is no previous reply).
 QDate dueDay(const Deadline& deadline, QDate auctionDay, QDate previousStageDay, const BusinessCalendar& calendar);
 
+// Where in `stages` the order goes on to after the stage it reached (none
+// reached, or one no longer among the stages: the first); none when the last
+// stage was reached, for the order is complete.
+std::optional<std::size_t> nextStageIndex(const std::vector<Stage>& stages, std::optional<qint64> reached);
+
 struct DueOrder {
     std::size_t order = 0;     // index into the progress the list was made from
     qint64 orderId = 0;

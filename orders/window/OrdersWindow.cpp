@@ -2,6 +2,7 @@
 
 #include "editor/TemplateEditor.h"
 #include "editor/TemplateFiles.h"
+#include "orders/DayList.h"
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
@@ -50,11 +51,8 @@ const Stage* nextStage(const std::vector<Stage>& stages, std::optional<qint64> r
 {
     if (stages.empty())
         return nullptr;
-    const auto at = std::find_if(stages.begin(), stages.end(),
-                                 [&](const Stage& stage) { return reached && stage.id == *reached; });
-    if (at == stages.end())
-        return &stages.front();
-    return std::next(at) == stages.end() ? &*at : &*std::next(at);
+    const std::optional<std::size_t> next = nextStageIndex(stages, reached);
+    return next ? &stages[*next] : &stages.back();
 }
 
 // On the closed stage box, the arrow keys and the wheel would choose stage
