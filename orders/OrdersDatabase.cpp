@@ -1,5 +1,7 @@
 #include "orders/OrdersDatabase.h"
 
+#include "orders/SharedStoreConnection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,31 +20,9 @@ namespace {
 constexpr char SqliteMagic[] = "SQLite format 3";   // and its terminating zero: 16 bytes
 constexpr int DefaultBusyTimeoutMs = 10000;
 
-// SQLite's primary result codes that the window words.
-enum SqliteCode {
-    SqlitePerm = 3,
-    SqliteBusy = 5,
-    SqliteLocked = 6,
-    SqliteNoMem = 7,
-    SqliteReadOnly = 8,
-    SqliteIoErr = 10,
-    SqliteCorrupt = 11,
-    SqliteFull = 13,
-    SqliteCantOpen = 14,
-    SqliteNotADb = 26,
-};
-
-int sqliteCode(const QSqlError& error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber);
-    return isNumber ? code & 0xFF : -1;   // the extended codes keep the primary one in the low byte
-}
-
 bool meansDamaged(const QSqlError& error)
 {
-    const int code = sqliteCode(error);
-    return code == SqliteCorrupt || code == SqliteNotADb;
+    return meansDamagedFile(error);
 }
 
 const QString& damagedText()
@@ -53,7 +33,7 @@ const QString& damagedText()
 
 QString sqlError(const QSqlQuery& query)
 {
-    return sqlProblem(query.lastError());
+    return queryProblem(query);
 }
 
 // (Qt binds an empty QString that is null as NULL: the statements read text
@@ -127,34 +107,6 @@ QStringList defaultStageNames()
             QStringLiteral("受取お礼")};
 }
 
-QString sqlProblem(const QSqlError& error)
-{
-    switch (sqliteCode(error)) {
-    case SqlitePerm:
-    case SqliteReadOnly:
-        return QStringLiteral("書き込みが許されていません。");
-    case SqliteBusy:
-    case SqliteLocked:
-        return QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。");
-    case SqliteNoMem:
-        return QStringLiteral("メモリが足りません。");
-    case SqliteIoErr:
-        return QStringLiteral("ファイルの読み書きに失敗しました。");
-    case SqliteCorrupt:
-    case SqliteNotADb:
-        return damagedText();
-    case SqliteFull:
-        return QStringLiteral("ディスクがいっぱいです。");
-    case SqliteCantOpen:
-        return QStringLiteral("ファイルを開けません。");
-    default:
-        break;
-    }
-    return error.nativeErrorCode().isEmpty()
-        ? QStringLiteral("データベースの操作に失敗しました。")
-        : QStringLiteral("データベースの操作に失敗しました (コード %1)。").arg(error.nativeErrorCode());
-}
-
 QString storedTime(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODate);
@@ -172,6 +124,17 @@ OrdersDatabase::OrdersDatabase(const QString& path, int busyTimeoutMs)
 {
     static std::atomic<int> counter{0};
     connectionName_ = QStringLiteral("larkpost-orders-%1").arg(counter++);
+    open();
+}
+
+OrdersDatabase::OrdersDatabase(const SharedStoreAddress& address, const QString& password)
+    : path_(describeSharedStore(address))
+    , busyTimeoutMs_(DefaultBusyTimeoutMs)
+    , sharedAddress_(address)
+    , password_(password)
+{
+    static std::atomic<int> counter{0};
+    connectionName_ = QStringLiteral("larkpost-shared-orders-%1").arg(counter++);
     open();
 }
 
@@ -250,7 +213,9 @@ void OrdersDatabase::markDamaged()
 
 void OrdersDatabase::markUnavailable(const QString& reason)
 {
-    problem_ = QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
+    problem_ = sharedAddress_
+        ? QStringLiteral("共有データベース %1 を使えません: %2").arg(path_, reason)
+        : QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
     QSqlDatabase db = connection();
     if (db.isValid())
         db.close();
@@ -258,6 +223,8 @@ void OrdersDatabase::markUnavailable(const QString& reason)
 
 void OrdersDatabase::open()
 {
+    if (sharedAddress_)
+        return openShared();
     const QFileInfo info(path_);
     if (info.exists()) {
         if (info.isDir())
@@ -283,23 +250,38 @@ void OrdersDatabase::open()
     db.setDatabaseName(path_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!db.open())
-        return meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
-
-    QSqlQuery version(db);
-    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
-        return markUnavailable(sqlError(version));
-    const int found = version.value(0).toInt();
-    version.finish();
-    if (found > SchemaVersion)
-        return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
-
+        return meansDamaged(db.lastError()) ? markDamaged()
+                                            : markUnavailable(sqlProblem(db.lastError(), SqlDialect::Sqlite));
     if (const Result<void> keys = runText(db, QStringLiteral("PRAGMA foreign_keys = ON")); !keys)
         return markUnavailable(keys.error());
-    QSqlQuery journal(db);
-    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
-        return markUnavailable(sqlError(journal));
-    journal.finish();
-    if (found == 0) {
+    prepareSchema();
+}
+
+void OrdersDatabase::openShared()
+{
+    if (!sharedStoreDriverAvailable())
+        return markUnavailable(QStringLiteral("PostgreSQL のドライバ (libqt6sql6-psql) がありません。"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    configureSharedStore(db, *sharedAddress_, password_);
+    if (!db.open())
+        return markUnavailable(QStringLiteral("接続できません: %1").arg(db.lastError().databaseText().trimmed()));
+    prepareSchema();
+}
+
+void OrdersDatabase::prepareSchema()
+{
+    const QSqlDatabase db = connection();
+    const Result<int> found = readSchemaVersion(db);
+    if (!found)
+        return markUnavailable(found.error());
+    if (*found > SchemaVersion)
+        return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
+    if (dialectOf(db) == SqlDialect::Sqlite) {
+        QSqlQuery journal(db);
+        if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
+            return markUnavailable(sqlError(journal));
+    }
+    if (*found == 0) {
         if (const Result<void> created = createSchema(); !created)
             return markUnavailable(created.error());
     }
@@ -316,7 +298,8 @@ bool OrdersDatabase::checkIntact()
         db.setDatabaseName(path_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
         if (!db.open()) {
-            meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
+            meansDamaged(db.lastError()) ? markDamaged()
+                                         : markUnavailable(sqlProblem(db.lastError(), SqlDialect::Sqlite));
         } else {
             QSqlQuery check(db);
             if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
@@ -337,14 +320,16 @@ Result<void> OrdersDatabase::createSchema()
     return inWriteTransaction([this]() -> Result<void> {
         const QSqlDatabase db = connection();
         // Another Larkpost may have made the tables while this one waited.
-        QSqlQuery version(db);
-        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
-            return Failure{sqlError(version)};
-        if (version.value(0).toInt() != 0)
+        if (const Result<void> locked = lockSchemaChanges(db); !locked)
+            return locked;
+        const Result<int> version = readSchemaVersion(db);
+        if (!version)
+            return Failure{version.error()};
+        if (*version != 0)
             return {};
-        version.finish();
+        const SqlDialect dialect = dialectOf(db);
         for (const char* statement : SchemaStatements)
-            if (const Result<void> made = runText(db, QString::fromLatin1(statement)); !made)
+            if (const Result<void> made = runText(db, schemaStatement(dialect, statement)); !made)
                 return made;
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
@@ -355,7 +340,7 @@ Result<void> OrdersDatabase::createSchema()
             if (const Result<void> added = run(insert); !added)
                 return added;
         }
-        return runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        return writeSchemaVersion(db, SchemaVersion);
     });
 }
 
@@ -367,7 +352,7 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
         return;
     }
     QSqlQuery begin(database_.connection());
-    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (begin.exec(beginWriteStatement(dialectOf(database_.connection()))))
         return;
     // SQLITE_BUSY: another Larkpost kept writing for longer than the wait.
     started_ = Failure{sqlError(begin)};
@@ -421,12 +406,14 @@ Result<qint64> OrdersDatabase::addStage(const QString& name, const QString& temp
         QSqlQuery insert(connection());
         insert.prepare(QStringLiteral(
             "INSERT INTO stages (position, name, template_path)"
-            " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, ''))"));
+            " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, '')) RETURNING id"));
         insert.addBindValue(name.trimmed());
         insert.addBindValue(templatePath);
         if (const Result<void> added = run(insert); !added)
             return Failure{added.error()};
-        return insert.lastInsertId().toLongLong();
+        if (!insert.next())
+            return Failure{sqlError(insert)};
+        return insert.value(0).toLongLong();
     });
 }
 

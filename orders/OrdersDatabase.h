@@ -6,7 +6,9 @@
 // with a message, and is never written.
 
 #include "common/Result.h"
+#include "orders/SqlDialect.h"
 #include "saleslist/FieldMapping.h"
+#include "settings/OrdersStoreSettings.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -50,6 +52,10 @@ public:
     // A write waits up to `busyTimeoutMs` for another program's write to end
     // (-1: ten seconds).
     explicit OrdersDatabase(const QString& path, int busyTimeoutMs = -1);
+    // The shared store on a PostgreSQL server; `password` empty: libpq's own
+    // sources (~/.pgpass, PGPASSWORD, the service file). The password is kept
+    // in memory only, to connect again.
+    explicit OrdersDatabase(const SharedStoreAddress& address, const QString& password = {});
     ~OrdersDatabase();
     OrdersDatabase(const OrdersDatabase&) = delete;
     OrdersDatabase& operator=(const OrdersDatabase&) = delete;
@@ -59,7 +65,9 @@ public:
     const QString& problem() const { return problem_; }
     // The file is unavailable because it is damaged (or no orders file at all).
     bool isDamaged() const { return damaged_; }
+    // The file's path, or the shared store as the user reads it.
     const QString& path() const { return path_; }
+    bool isShared() const { return sharedAddress_.has_value(); }
     QSqlDatabase connection() const;
 
     // The reads give nothing (not a failure) while the orders are
@@ -122,6 +130,9 @@ public:
 
 private:
     void open();
+    void openShared();
+    // Refuses a newer schema, makes the tables in an empty store.
+    void prepareSchema();
     void closeConnection();
     // The file reads whole; otherwise it is marked unavailable, and untouched.
     bool checkIntact();
@@ -134,10 +145,9 @@ private:
     QString problem_;
     bool damaged_ = false;
     int busyTimeoutMs_;
+    std::optional<SharedStoreAddress> sharedAddress_;
+    QString password_;
 };
-
-// An SQLite error in words for the user.
-QString sqlProblem(const QSqlError& error);
 
 // The time a reply is recorded with: UTC, to the second.
 QString storedTime(const QDateTime& time);

@@ -56,7 +56,7 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             for (const QString& text : fieldsOfRow(plan, values))
                 insert.addBindValue(text);
             if (!insert.exec()) {
-                failure = QStringLiteral("行 %1: %2").arg(line).arg(sqlProblem(insert.lastError()));
+                failure = QStringLiteral("行 %1: %2").arg(line).arg(queryProblem(insert));
                 return false;
             }
             (insert.numRowsAffected() == 1 ? counts.added : counts.known) += 1;

@@ -1,0 +1,198 @@
+// Reaching the shared store: the addresses the user gives, the server's
+// answers (no server, a password wanted, a wrong one), and what both kinds of
+// store do alike when several programs use one store.
+#include "orders/OrdersImport.h"
+#include "orders/SharedStoreConnection.h"
+#include "orders/tests/TestStores.h"
+#include "tests/support/TestFiles.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace larkpost;
+using namespace larkpost::orders;
+using namespace larkpost::orders::testing;
+
+namespace {
+
+QString problemOf(const Result<SharedStoreAddress>& parsed)
+{
+    return parsed ? QString() : parsed.error();
+}
+
+} // namespace
+
+TEST(SharedStoreAddressTest, ReadsTheAddressesTheCommandLineTakes)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+        const char* database;
+        const char* user;
+        const char* sslMode;
+        const char* service;
+    };
+    const Case cases[] = {
+        {"postgresql://hanako@db.example:5433/shop?sslmode=verify-full", "db.example", 5433, "shop", "hanako",
+         "verify-full", ""},
+        {"postgres://db.example/shop", "db.example", 0, "shop", "", "", ""},
+        {"postgresql://%E8%8A%B1%E5%AD%90@[::1]/shop", "::1", 0, "shop", "花子", "", ""},
+        {"service=shop", "", 0, "", "", "", "shop"},
+        {"host=10.0.0.5 dbname=shop user=taro sslmode=require", "10.0.0.5", 0, "shop", "taro", "require", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_TRUE(namesSharedStore(text));
+        const Result<SharedStoreAddress> parsed = parseSharedStoreAddress(text);
+        ASSERT_TRUE(parsed) << parsed.error().toStdString();
+        EXPECT_EQ(parsed->host, QString::fromUtf8(c.host));
+        EXPECT_EQ(parsed->port, c.port);
+        EXPECT_EQ(parsed->database, QString::fromUtf8(c.database));
+        EXPECT_EQ(parsed->user, QString::fromUtf8(c.user));
+        EXPECT_EQ(parsed->sslMode, QString::fromUtf8(c.sslMode));
+        EXPECT_EQ(parsed->service, QString::fromUtf8(c.service));
+    }
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/orders.sqlite")));
+}
+
+TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServer)
+{
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"postgresql://hanako:secret@db.example/shop", "パスワード"},
+        {"host=db password=secret", "パスワード"},
+        {"postgresql://db/shop?sslmode=sometimes", "sslmode sometimes"},
+        {"postgresql://db/shop?sslrootcert=/etc/x", "sslrootcert"},
+        {"postgresql://db:http/shop", "http"},
+        {"service='a;sslmode=disable'", "a;sslmode=disable"},
+        {"host=db dbname='unclosed", "読めません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString problem = problemOf(parseSharedStoreAddress(QString::fromUtf8(c.text)));
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.says))) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(u"secret"));
+    }
+}
+
+TEST(SharedStoreAddressTest, TheUserReadsTheServerNeverAPassword)
+{
+    SharedStoreAddress address;
+    address.host = QStringLiteral("db.example");
+    address.port = 5433;
+    address.database = QStringLiteral("shop");
+    address.user = QStringLiteral("hanako");
+    EXPECT_EQ(describeSharedStore(address), QStringLiteral("hanako@db.example:5433/shop"));
+    address = {};
+    address.service = QStringLiteral("shop");
+    EXPECT_EQ(describeSharedStore(address), QStringLiteral("サービス shop"));
+    address.staffName = QStringLiteral(" 花子 ");
+    EXPECT_EQ(staffName(address), QStringLiteral("花子"));
+}
+
+// The test server itself: these run only beside it.
+class SharedServer : public OnEachStore {};
+
+TEST_P(SharedServer, SaysWhetherItAnswersAndWhetherAPasswordIsWanted)
+{
+    SharedStoreAddress address = testServer(QStringLiteral("postgres"));
+    EXPECT_EQ(checkSharedStore(address).outcome, ConnectionCheck::Outcome::Connected);
+
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    const ConnectionCheck needs = checkSharedStore(address);
+    const ConnectionCheck wrong = checkSharedStore(address, QStringLiteral("not the password"));
+    const ConnectionCheck right = checkSharedStore(address, QString::fromUtf8(password));
+    qputenv("PGPASSWORD", password);
+    EXPECT_EQ(needs.outcome, ConnectionCheck::Outcome::NeedsPassword) << needs.message.toStdString();
+    EXPECT_EQ(wrong.outcome, ConnectionCheck::Outcome::WrongPassword) << wrong.message.toStdString();
+    EXPECT_FALSE(wrong.message.contains(u"not the password"));
+    EXPECT_EQ(right.outcome, ConnectionCheck::Outcome::Connected) << right.message.toStdString();
+
+    address.host = QStringLiteral("127.0.0.1");
+    address.port = 1;   // nothing listens there
+    const ConnectionCheck unreachable = checkSharedStore(address);
+    EXPECT_EQ(unreachable.outcome, ConnectionCheck::Outcome::Unreachable);
+    EXPECT_TRUE(unreachable.message.contains(u"127.0.0.1:1")) << unreachable.message.toStdString();
+
+    const OrdersDatabase database(address);
+    EXPECT_FALSE(database.isAvailable());
+    EXPECT_TRUE(database.problem().contains(u"127.0.0.1:1")) << database.problem().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
+
+// Both kinds of store, used by several programs at once.
+class StoreTogether : public OnEachStore {};
+
+TEST_P(StoreTogether, ProgramsOpeningANewStoreAtOnceMakeItOnce)
+{
+    // A connection stays in the thread that made it.
+    std::vector<QString> outcomes(3);
+    std::vector<std::thread> threads;
+    for (QString& outcome : outcomes)
+        threads.emplace_back([&] {
+            const std::unique_ptr<OrdersDatabase> database = store.open();
+            outcome = database->isAvailable() ? QString::number(database->stages().value().size())
+                                              : database->problem();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& outcome : outcomes)
+        EXPECT_EQ(outcome, QString::number(defaultStageNames().size()));
+}
+
+TEST_P(StoreTogether, AStoreOfANewerSchemaIsRefusedUntouched)
+{
+    const std::unique_ptr<OrdersDatabase> made = store.open();
+    ASSERT_TRUE(made->isAvailable());
+    ASSERT_TRUE(made->addStage(QStringLiteral("評価"), {}));
+    const QString newer = store.kind() == StoreKind::Local ? QStringLiteral("PRAGMA user_version = 99")
+                                                           : QStringLiteral("UPDATE schema_version SET version = 99");
+    ASSERT_TRUE(QSqlQuery(made->connection()).exec(newer));
+
+    const std::unique_ptr<OrdersDatabase> refused = store.open();
+    EXPECT_FALSE(refused->isAvailable());
+    EXPECT_TRUE(refused->problem().contains(u"新しい版")) << refused->problem().toStdString();
+    EXPECT_FALSE(refused->addStage(QStringLiteral("x"), {}));
+    EXPECT_EQ(made->stages().value().size(), defaultStageNames().size() + 1);
+}
+
+TEST_P(StoreTogether, RepliesRecordedAtOnceAreAllKept)
+{
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    {
+        const std::unique_ptr<OrdersDatabase> database = store.open();
+        const QStringList headers{"注文番号", "落札者名", "商品名"};
+        ASSERT_TRUE(importSalesList(*database, list, mappingByTitles(headers, defaultTitles())));
+    }
+    constexpr int Writers = 4;
+    constexpr int Each = 10;
+    std::vector<std::thread> threads;
+    std::vector<QString> failures(Writers);
+    for (int writer = 0; writer < Writers; ++writer)
+        threads.emplace_back([&, writer] {
+            const std::unique_ptr<OrdersDatabase> database = store.open();
+            for (int reply = 0; reply < Each; ++reply)
+                if (const Result<void> kept = database->recordReply(1, std::nullopt, QString::number(reply),
+                                                                   QDateTime::currentDateTimeUtc());
+                    !kept)
+                    failures[writer] = kept.error();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& failure : failures)
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(store.open()->replies(1).value().size(), std::size_t(Writers * Each));
+}
+
+LARKPOST_ON_EACH_STORE(StoreTogether);
