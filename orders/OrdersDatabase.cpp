@@ -99,6 +99,76 @@ const char* const SchemaStatements[] = {
     "CREATE INDEX orders_by_stage ON orders(stage_id)",
 };
 
+// What version 2 adds to a file of version 1. A new file is made by both
+// lists, so that new and upgraded files are alike.
+const char* const Version2Statements[] = {
+    "CREATE TABLE imports ("
+    " id INTEGER PRIMARY KEY,"
+    " file_name TEXT NOT NULL DEFAULT '',"
+    " imported_at TEXT NOT NULL,"
+    " added INTEGER NOT NULL DEFAULT 0)",
+    "ALTER TABLE header_sets ADD COLUMN date_header TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE stages ADD COLUMN deadline_days INTEGER"
+    " CHECK (deadline_days IS NULL OR deadline_days BETWEEN 0 AND 365)",
+    "ALTER TABLE stages ADD COLUMN deadline_business INTEGER NOT NULL DEFAULT 0 CHECK (deadline_business IN (0, 1))",
+    "ALTER TABLE stages ADD COLUMN deadline_from TEXT NOT NULL DEFAULT 'auction'"
+    " CHECK (deadline_from IN ('auction', 'previous'))",
+    "ALTER TABLE orders ADD COLUMN import_id INTEGER REFERENCES imports(id)",
+    "ALTER TABLE orders ADD COLUMN row_values TEXT NOT NULL DEFAULT '[]'",
+    "ALTER TABLE orders ADD COLUMN auction_date TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE orders ADD COLUMN stage_reached_at TEXT",
+    "ALTER TABLE orders ADD COLUMN cancelled_at TEXT",
+    "ALTER TABLE orders ADD COLUMN cancel_reason TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE orders ADD COLUMN version INTEGER NOT NULL DEFAULT 0",
+    "CREATE INDEX orders_by_import ON orders(import_id)",
+};
+
+struct DefaultDeadline {
+    const char16_t* stage;
+    Deadline deadline;
+};
+
+// The deadlines marketplaces commonly set: the thanks the day after the
+// auction, payment within five days of it, shipping two business days after
+// the payment, the thanks for receipt a week after shipping.
+const DefaultDeadline DefaultDeadlines[] = {
+    {u"落札お礼", {1, false, Deadline::From::AuctionDay}},
+    {u"入金確認", {5, false, Deadline::From::AuctionDay}},
+    {u"発送連絡", {2, true, Deadline::From::PreviousStage}},
+    {u"受取お礼", {7, false, Deadline::From::PreviousStage}},
+};
+
+QString fromText(Deadline::From from)
+{
+    return from == Deadline::From::PreviousStage ? QStringLiteral("previous") : QStringLiteral("auction");
+}
+
+Result<void> runAll(const QSqlDatabase& db, const auto& statements)
+{
+    const SqlDialect dialect = dialectOf(db);
+    for (const char* statement : statements)
+        if (const Result<void> done = runText(db, schemaStatement(dialect, statement)); !done)
+            return done;
+    return {};
+}
+
+// The stages of the default names get their default deadlines.
+Result<void> setDefaultDeadlines(const QSqlDatabase& db)
+{
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral(
+        "UPDATE stages SET deadline_days = ?, deadline_business = ?, deadline_from = ? WHERE name = ?"));
+    for (const DefaultDeadline& preset : DefaultDeadlines) {
+        update.addBindValue(preset.deadline.days);
+        update.addBindValue(preset.deadline.businessDays ? 1 : 0);
+        update.addBindValue(fromText(preset.deadline.from));
+        update.addBindValue(QString::fromUtf16(preset.stage));
+        if (const Result<void> done = run(update); !done)
+            return done;
+    }
+    return {};
+}
+
 } // namespace
 
 QStringList defaultStageNames()
@@ -284,6 +354,12 @@ void OrdersDatabase::prepareSchema()
     if (*found == 0) {
         if (const Result<void> created = createSchema(); !created)
             return markUnavailable(created.error());
+    } else if (*found < SchemaVersion) {
+        // A shared store starts at version 2: only files have older versions.
+        if (sharedAddress_)
+            return markUnavailable(QStringLiteral("古い版の表があります。"));
+        if (const Result<void> upgraded = upgradeSchema(*found); !upgraded)
+            return markUnavailable(upgraded.error());
     }
 }
 
@@ -327,10 +403,10 @@ Result<void> OrdersDatabase::createSchema()
             return Failure{version.error()};
         if (*version != 0)
             return {};
-        const SqlDialect dialect = dialectOf(db);
-        for (const char* statement : SchemaStatements)
-            if (const Result<void> made = runText(db, schemaStatement(dialect, statement)); !made)
-                return made;
+        if (const Result<void> made = runAll(db, SchemaStatements); !made)
+            return made;
+        if (const Result<void> made = runAll(db, Version2Statements); !made)
+            return made;
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
         const QStringList names = defaultStageNames();
@@ -340,6 +416,150 @@ Result<void> OrdersDatabase::createSchema()
             if (const Result<void> added = run(insert); !added)
                 return added;
         }
+        if (const Result<void> set = setDefaultDeadlines(db); !set)
+            return set;
+        return writeSchemaVersion(db, SchemaVersion);
+    });
+}
+
+QString OrdersDatabase::upgradeBackupPath(const QString& path, int fromVersion)
+{
+    const QString base = path + QStringLiteral(".v%1-backup").arg(fromVersion);
+    QString backup = base;
+    for (int count = 2; anyExists(backup); ++count)
+        backup = base + QStringLiteral("-%1").arg(count);
+    return backup;
+}
+
+namespace {
+
+// The local day of a stored UTC time.
+QDate localDayOf(const QString& storedUtc)
+{
+    return QDateTime::fromString(storedUtc, Qt::ISODate).toLocalTime().date();
+}
+
+// Orders kept before imports were recorded: one import per time of import,
+// and that time's local day as their 落札日.
+Result<void> recordEarlierImports(const QSqlDatabase& db)
+{
+    QSqlQuery times(db);
+    times.setForwardOnly(true);
+    if (!times.exec(QStringLiteral("SELECT imported_at, COUNT(*) FROM orders GROUP BY imported_at ORDER BY imported_at")))
+        return Failure{sqlError(times)};
+    std::vector<std::pair<QString, qint64>> imports;
+    while (times.next())
+        imports.emplace_back(times.value(0).toString(), times.value(1).toLongLong());
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO imports (imported_at, added) VALUES (?, ?)"));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE orders SET import_id = ?, auction_date = ? WHERE imported_at = ?"));
+    for (const auto& [importedAt, added] : imports) {
+        insert.addBindValue(importedAt);
+        insert.addBindValue(added);
+        if (const Result<void> done = run(insert); !done)
+            return done;
+        update.addBindValue(insert.lastInsertId());
+        update.addBindValue(localDayOf(importedAt).toString(Qt::ISODate));
+        update.addBindValue(importedAt);
+        if (const Result<void> done = run(update); !done)
+            return done;
+    }
+    return {};
+}
+
+// The rows of orders kept before whole rows were: the values the mapping
+// kept, in their columns; the columns it did not keep are empty.
+Result<void> rebuildRows(const QSqlDatabase& db)
+{
+    QSqlQuery sets(db);
+    sets.setForwardOnly(true);
+    if (!sets.exec(QStringLiteral("SELECT id, headers, id_header FROM header_sets")))
+        return Failure{sqlError(sets)};
+    struct Set {
+        qint64 id;
+        QStringList headers;
+        QString idHeader;
+    };
+    std::vector<Set> found;
+    while (sets.next()) {
+        QStringList headers;
+        for (const QJsonValue& header : QJsonDocument::fromJson(sets.value(1).toString().toUtf8()).array())
+            headers.append(header.toString());
+        found.push_back({sets.value(0).toLongLong(), headers, sets.value(2).toString()});
+    }
+    for (const Set& set : found) {
+        QSqlQuery fields(db);
+        fields.prepare(QStringLiteral("SELECT field, header FROM field_mappings WHERE header_set_id = ? ORDER BY field"));
+        fields.addBindValue(set.id);
+        if (const Result<void> read = run(fields); !read)
+            return read;
+        QHash<QString, int> fieldOf;
+        while (fields.next())
+            if (!fieldOf.contains(fields.value(1).toString()))   // a column in two fields: the first
+                fieldOf.insert(fields.value(1).toString(), fields.value(0).toInt());
+        // Only column names chosen here go into the statement; no header does.
+        QStringList values;
+        for (const QString& header : set.headers) {
+            if (!set.idHeader.isEmpty() && header == set.idHeader)
+                values.append(QStringLiteral("identifier"));
+            else if (const int field = fieldOf.value(header); field >= 1 && field <= FieldCount)
+                values.append(fieldName(field));
+            else
+                values.append(QStringLiteral("''"));
+        }
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE orders SET row_values = json_array(%1) WHERE header_set_id = ?")
+                           .arg(values.join(u',')));
+        update.addBindValue(set.id);
+        if (const Result<void> done = run(update); !done)
+            return done;
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> OrdersDatabase::upgradeSchema(int fromVersion)
+{
+    // The copy first, from a read of its own: it holds what the write-ahead
+    // log holds too, and VACUUM INTO never writes over a file.
+    const QString backup = upgradeBackupPath(path_, fromVersion);
+    {
+        QSqlQuery copy(connection());
+        copy.prepare(QStringLiteral("VACUUM INTO ?"));
+        copy.addBindValue(backup);
+        if (!copy.exec())
+            return Failure{QStringLiteral("古い版の注文の記録の控え %1 を作れませんでした: %2")
+                               .arg(QDir::toNativeSeparators(backup), sqlError(copy))};
+    }
+    return inWriteTransaction([&]() -> Result<void> {
+        const QSqlDatabase db = connection();
+        // Another Larkpost may have upgraded the file while this one waited.
+        QSqlQuery version(db);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+            return Failure{sqlError(version)};
+        if (version.value(0).toInt() != fromVersion)
+            return {};
+        version.finish();
+        if (const Result<void> made = runAll(db, Version2Statements); !made)
+            return made;
+        if (const Result<void> set = setDefaultDeadlines(db); !set)
+            return set;
+        if (const Result<void> done = recordEarlierImports(db); !done)
+            return done;
+        if (const Result<void> done = rebuildRows(db); !done)
+            return done;
+        // The stage was reached with the first reply of the stage after the
+        // last reply of another one.
+        if (const Result<void> done = runText(db, QStringLiteral(
+                "UPDATE orders SET stage_reached_at = (SELECT MIN(r.sent_at) FROM replies r"
+                " WHERE r.order_id = orders.id AND r.stage_id = orders.stage_id"
+                " AND r.id > COALESCE((SELECT MAX(p.id) FROM replies p WHERE p.order_id = orders.id"
+                " AND p.stage_id IS NOT NULL AND p.stage_id <> orders.stage_id), 0))"
+                " WHERE stage_id IS NOT NULL"));
+            !done)
+            return done;
         return writeSchemaVersion(db, SchemaVersion);
     });
 }
@@ -380,10 +600,17 @@ Result<std::vector<Stage>> OrdersDatabase::stages() const
         return result;
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, name, template_path FROM stages ORDER BY position, id")))
+    if (!query.exec(QStringLiteral("SELECT id, name, template_path, deadline_days, deadline_business, deadline_from"
+                                   " FROM stages ORDER BY position, id")))
         return Failure{sqlError(query)};
-    while (query.next())
-        result.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
+    while (query.next()) {
+        Stage stage{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(), {}};
+        if (!query.value(3).isNull())
+            stage.deadline = Deadline{query.value(3).toInt(), query.value(4).toInt() != 0,
+                                      query.value(5).toString() == u"previous" ? Deadline::From::PreviousStage
+                                                                               : Deadline::From::AuctionDay};
+        result.push_back(std::move(stage));
+    }
     return result;
 }
 
@@ -451,12 +678,24 @@ Result<void> OrdersDatabase::removeStage(qint64 id)
     return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id});
 }
 
+Result<void> OrdersDatabase::setStageDeadline(qint64 id, std::optional<Deadline> deadline)
+{
+    if (deadline && (deadline->days < 0 || deadline->days > Deadline::MaxDays))
+        return Failure{QStringLiteral("期限の日数は 0 から %1 までです。").arg(Deadline::MaxDays)};
+    const QVariant days = deadline ? QVariant(deadline->days) : QVariant(QMetaType(QMetaType::Int));
+    return changeOne(*this,
+                     QStringLiteral("UPDATE stages SET deadline_days = ?, deadline_business = ?, deadline_from = ?"
+                                    " WHERE id = ?"),
+                     {days, deadline && deadline->businessDays ? 1 : 0,
+                      fromText(deadline ? deadline->from : Deadline::From::AuctionDay), id});
+}
+
 Result<std::optional<FieldMapping>> OrdersDatabase::storedMapping(const QStringList& headers) const
 {
     if (!isAvailable())
         return std::optional<FieldMapping>();
     QSqlQuery set(connection());
-    set.prepare(QStringLiteral("SELECT id, id_header, note_field FROM header_sets WHERE headers = ?"));
+    set.prepare(QStringLiteral("SELECT id, id_header, note_field, date_header FROM header_sets WHERE headers = ?"));
     set.addBindValue(headerSetKey(headers));
     if (const Result<void> read = run(set); !read)
         return Failure{read.error()};
@@ -466,6 +705,7 @@ Result<std::optional<FieldMapping>> OrdersDatabase::storedMapping(const QStringL
     const qint64 setId = set.value(0).toLongLong();
     mapping.idHeader = set.value(1).toString();
     mapping.noteField = set.value(2).toInt();
+    mapping.dateHeader = set.value(3).toString();
     QSqlQuery fields(connection());
     fields.prepare(QStringLiteral("SELECT field, header FROM field_mappings WHERE header_set_id = ?"));
     fields.addBindValue(setId);
@@ -484,12 +724,15 @@ Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const Fie
     const QSqlDatabase db = connection();
     QSqlQuery upsert(db);
     upsert.prepare(QStringLiteral(
-        "INSERT INTO header_sets (headers, id_header, note_field) VALUES (?, COALESCE(?, ''), ?)"
-        " ON CONFLICT (headers) DO UPDATE SET id_header = excluded.id_header, note_field = excluded.note_field"));
+        "INSERT INTO header_sets (headers, id_header, note_field, date_header)"
+        " VALUES (?, COALESCE(?, ''), ?, COALESCE(?, ''))"
+        " ON CONFLICT (headers) DO UPDATE SET id_header = excluded.id_header, note_field = excluded.note_field,"
+        " date_header = excluded.date_header"));
     const QString key = headerSetKey(headers);
     upsert.addBindValue(key);
     upsert.addBindValue(mapping.idHeader);
     upsert.addBindValue(mapping.noteField);
+    upsert.addBindValue(mapping.dateHeader);
     if (const Result<void> kept = run(upsert); !kept)
         return Failure{kept.error()};
     QSqlQuery find(db);
@@ -521,6 +764,25 @@ Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const Fie
     return setId;
 }
 
+namespace {
+
+QStringList textsOfJsonArray(const QString& json)
+{
+    QStringList texts;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json.toUtf8()).array())
+        texts.append(value.toString());
+    return texts;
+}
+
+std::optional<QDateTime> storedTimeOf(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return QDateTime::fromString(value.toString(), Qt::ISODate);
+}
+
+} // namespace
+
 Result<std::optional<StoredOrder>> OrdersDatabase::order(qint64 id) const
 {
     if (!isAvailable())
@@ -529,7 +791,9 @@ Result<std::optional<StoredOrder>> OrdersDatabase::order(qint64 id) const
     for (int field = 1; field <= FieldCount; ++field)
         columns += QStringLiteral("o.%1, ").arg(fieldName(field));
     QSqlQuery query(connection());
-    query.prepare(QStringLiteral("SELECT %1 o.identifier, o.note, o.stage_id, h.note_field"
+    query.prepare(QStringLiteral("SELECT %1 o.identifier, o.note, o.stage_id, h.note_field, o.auction_date,"
+                                 " h.headers, o.row_values, o.import_id, o.stage_reached_at, o.cancelled_at,"
+                                 " o.cancel_reason, o.version"
                                  " FROM orders o JOIN header_sets h ON h.id = o.header_set_id WHERE o.id = ?")
                       .arg(columns));
     query.addBindValue(id);
@@ -541,13 +805,22 @@ Result<std::optional<StoredOrder>> OrdersDatabase::order(qint64 id) const
     order.id = id;
     for (int field = 1; field <= FieldCount; ++field)
         order.fields[field] = query.value(field - 1).toString();
-    order.identifier = query.value(FieldCount).toString();
-    order.note = query.value(FieldCount + 1).toString();
-    if (!query.value(FieldCount + 2).isNull())
-        order.stageId = query.value(FieldCount + 2).toLongLong();
-    const int noteField = query.value(FieldCount + 3).toInt();
+    int column = FieldCount;
+    order.identifier = query.value(column++).toString();
+    order.note = query.value(column++).toString();
+    if (const QVariant stage = query.value(column++); !stage.isNull())
+        order.stageId = stage.toLongLong();
+    const int noteField = query.value(column++).toInt();
     if (noteField >= FirstCommaField && noteField <= FieldCount)
         order.fields[noteField] = order.note;
+    order.auctionDate = QDate::fromString(query.value(column++).toString(), Qt::ISODate);
+    order.headers = textsOfJsonArray(query.value(column++).toString());
+    order.rowValues = textsOfJsonArray(query.value(column++).toString());
+    order.importId = query.value(column++).toLongLong();
+    order.stageReachedAt = storedTimeOf(query.value(column++));
+    order.cancelledAt = storedTimeOf(query.value(column++));
+    order.cancelReason = query.value(column++).toString();
+    order.version = query.value(column++).toLongLong();
     return std::optional(order);
 }
 
@@ -571,7 +844,19 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
 {
     return inWriteTransaction([&]() -> Result<void> {
         const QSqlDatabase db = connection();
+        QSqlQuery current(db);
+        current.prepare(QStringLiteral("SELECT stage_id FROM orders WHERE id = ?"));
+        current.addBindValue(orderId);
+        if (const Result<void> read = run(current); !read)
+            return read;
+        if (!current.next())
+            return Failure{QStringLiteral("注文が見つかりません。")};
+        const bool movesOn =
+            stageId && (current.value(0).isNull() || current.value(0).toLongLong() != *stageId);
+        current.finish();
+
         const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
+        const QString at = storedTime(sentAt);
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral(
             "INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
@@ -579,21 +864,23 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
         insert.addBindValue(orderId);
         insert.addBindValue(stage);
         insert.addBindValue(stage);
-        insert.addBindValue(storedTime(sentAt));
+        insert.addBindValue(at);
         insert.addBindValue(reply);
         if (const Result<void> kept = run(insert); !kept)
             return kept;
         QSqlQuery update(db);
-        update.prepare(QStringLiteral(
-            "UPDATE orders SET stage_id = COALESCE(?, stage_id), last_reply_at = ? WHERE id = ?"));
-        update.addBindValue(stage);
-        update.addBindValue(storedTime(sentAt));
+        if (movesOn) {
+            update.prepare(QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"
+                                          " version = version + 1 WHERE id = ?"));
+            update.addBindValue(stage);
+            update.addBindValue(at);
+            update.addBindValue(at);
+        } else {
+            update.prepare(QStringLiteral("UPDATE orders SET last_reply_at = ? WHERE id = ?"));
+            update.addBindValue(at);
+        }
         update.addBindValue(orderId);
-        if (const Result<void> moved = run(update); !moved)
-            return moved;
-        if (update.numRowsAffected() != 1)
-            return Failure{QStringLiteral("注文が見つかりません。")};
-        return {};
+        return run(update);
     });
 }
 
@@ -610,6 +897,147 @@ Result<std::vector<ReplyRecord>> OrdersDatabase::replies(qint64 orderId) const
     while (query.next())
         result.push_back({query.value(0).toString(),
                           QDateTime::fromString(query.value(1).toString(), Qt::ISODate), query.value(2).toString()});
+    return result;
+}
+
+Result<QMap<QString, QDate>> OrdersDatabase::stageDays(qint64 orderId) const
+{
+    QMap<QString, QDate> days;
+    if (!isAvailable())
+        return days;
+    QSqlQuery query(connection());
+    query.prepare(QStringLiteral("SELECT stage_name, MIN(sent_at) FROM replies"
+                                 " WHERE order_id = ? AND stage_name <> '' GROUP BY stage_name"));
+    query.addBindValue(orderId);
+    if (const Result<void> read = run(query); !read)
+        return Failure{read.error()};
+    while (query.next())
+        days.insert(query.value(0).toString(), localDayOf(query.value(1).toString()));
+    return days;
+}
+
+namespace {
+
+const Failure NoSuchOrder{QStringLiteral("注文が見つかりません。")};
+
+} // namespace
+
+Result<void> OrdersDatabase::cancelOrder(qint64 orderId, const QString& reason, const QDateTime& at)
+{
+    return inWriteTransaction([&]() -> Result<void> {
+        QSqlQuery update(connection());
+        update.prepare(QStringLiteral("UPDATE orders SET cancelled_at = ?, cancel_reason = COALESCE(?, ''),"
+                                      " version = version + 1 WHERE id = ?"));
+        update.addBindValue(storedTime(at));
+        update.addBindValue(reason);
+        update.addBindValue(orderId);
+        if (const Result<void> done = run(update); !done)
+            return done;
+        if (update.numRowsAffected() != 1)
+            return NoSuchOrder;
+        return {};
+    });
+}
+
+Result<void> OrdersDatabase::deleteOrders(const std::vector<qint64>& orderIds)
+{
+    return inWriteTransaction([&]() -> Result<void> {
+        // Their replies go with them (ON DELETE CASCADE).
+        QSqlQuery remove(connection());
+        remove.prepare(QStringLiteral("DELETE FROM orders WHERE id = ?"));
+        for (const qint64 id : orderIds) {
+            remove.addBindValue(id);
+            if (const Result<void> done = run(remove); !done)
+                return done;
+        }
+        return {};
+    });
+}
+
+Result<std::vector<ImportRecord>> OrdersDatabase::imports() const
+{
+    std::vector<ImportRecord> result;
+    if (!isAvailable())
+        return result;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT i.id, i.file_name, i.imported_at, i.added,"
+            " (SELECT COUNT(*) FROM orders o WHERE o.import_id = i.id),"
+            " (SELECT COUNT(DISTINCT r.order_id) FROM replies r JOIN orders o ON o.id = r.order_id"
+            "  WHERE o.import_id = i.id)"
+            " FROM imports i ORDER BY i.id DESC")))
+        return Failure{sqlError(query)};
+    while (query.next())
+        result.push_back({query.value(0).toLongLong(), query.value(1).toString(),
+                          QDateTime::fromString(query.value(2).toString(), Qt::ISODate), query.value(3).toLongLong(),
+                          query.value(4).toLongLong(), query.value(5).toLongLong()});
+    return result;
+}
+
+Result<void> OrdersDatabase::undoImport(qint64 importId)
+{
+    return inWriteTransaction([&]() -> Result<void> {
+        const QSqlDatabase db = connection();
+        QSqlQuery replied(db);
+        replied.prepare(QStringLiteral("SELECT COUNT(DISTINCT r.order_id) FROM replies r"
+                                       " JOIN orders o ON o.id = r.order_id WHERE o.import_id = ?"));
+        replied.addBindValue(importId);
+        if (const Result<void> read = run(replied); !read)
+            return read;
+        if (!replied.next())
+            return Failure{sqlError(replied)};
+        if (const qint64 count = replied.value(0).toLongLong(); count > 0)
+            return Failure{QStringLiteral("この取り込みの注文のうち %1 件に返信の記録があるため、取り込みを取り消せません。")
+                               .arg(count)};
+        replied.finish();
+        QSqlQuery orders(db);
+        orders.prepare(QStringLiteral("DELETE FROM orders WHERE import_id = ?"));
+        orders.addBindValue(importId);
+        if (const Result<void> done = run(orders); !done)
+            return done;
+        QSqlQuery record(db);
+        record.prepare(QStringLiteral("DELETE FROM imports WHERE id = ?"));
+        record.addBindValue(importId);
+        if (const Result<void> done = run(record); !done)
+            return done;
+        if (record.numRowsAffected() != 1)
+            return Failure{QStringLiteral("その取り込みの記録がありません。")};
+        return {};
+    });
+}
+
+QString OrdersDatabase::orderProgressQuery()
+{
+    return QStringLiteral("SELECT id, identifier, cw01, cw02, stage_id, auction_date, stage_reached_at,"
+                          " cancelled_at FROM orders ORDER BY id");
+}
+
+Result<std::vector<OrderProgress>> OrdersDatabase::orderProgress() const
+{
+    std::vector<OrderProgress> result;
+    if (!isAvailable())
+        return result;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(orderProgressQuery()))
+        return Failure{sqlError(query)};
+    while (query.next()) {
+        OrderProgress order;
+        order.id = query.value(0).toLongLong();
+        order.identifier = query.value(1).toString();
+        order.bidder = query.value(2).toString();
+        order.item = query.value(3).toString();
+        if (const QVariant stage = query.value(4); !stage.isNull())
+            order.stageId = stage.toLongLong();
+        order.auctionDay = QDate::fromString(query.value(5).toString(), Qt::ISODate);
+        if (const QVariant reached = query.value(6); !reached.isNull())
+            order.stageReachedDay = localDayOf(reached.toString());
+        order.cancelled = !query.value(7).isNull();
+        result.push_back(std::move(order));
+    }
+    if (query.lastError().isValid())
+        return Failure{sqlError(query)};
     return result;
 }
 

@@ -6,11 +6,14 @@
 // with a message, and is never written.
 
 #include "common/Result.h"
+#include "orders/DayList.h"
 #include "orders/SqlDialect.h"
+#include "orders/Stage.h"
 #include "saleslist/FieldMapping.h"
 #include "settings/OrdersStoreSettings.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -19,18 +22,30 @@
 
 namespace larkpost::orders {
 
-struct Stage {
-    qint64 id = 0;
-    QString name;
-    QString templatePath;   // empty: no template bound yet
-};
-
 struct StoredOrder {
     qint64 id = 0;
     QString identifier;
     FieldTexts fields;      // the mapped values, with the note in its field
     QString note;
     std::optional<qint64> stageId;
+    QDate auctionDate;      // 落札日
+    QStringList headers;    // the sales list's headers
+    QStringList rowValues;  // the whole row, in the order of `headers`
+    qint64 importId = 0;    // 0: kept from before imports were recorded, or unknown
+    std::optional<QDateTime> stageReachedAt;   // UTC: the first reply of the stage reached
+    std::optional<QDateTime> cancelledAt;      // UTC
+    QString cancelReason;
+    qint64 version = 0;     // grows with every change of stage or cancellation
+};
+
+// One import of a sales list.
+struct ImportRecord {
+    qint64 id = 0;
+    QString fileName;
+    QDateTime importedAt;   // UTC
+    qint64 added = 0;       // orders it added
+    qint64 remaining = 0;   // of those, still kept
+    qint64 replied = 0;     // of those, with a recorded reply: the import cannot be undone
 };
 
 struct ReplyRecord {
@@ -44,7 +59,7 @@ QStringList defaultStageNames();   // 落札お礼, 入金確認, 発送連絡, 
 
 class OrdersDatabase {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // AppDataLocation/orders.sqlite
     static QString defaultPath();
@@ -79,6 +94,8 @@ public:
     Result<void> setStageTemplate(qint64 id, const QString& templatePath);
     // The orders at that stage keep their record; they show no stage.
     Result<void> removeStage(qint64 id);
+    // None: the stage has no deadline. Days outside 0..365 are refused.
+    Result<void> setStageDeadline(qint64 id, std::optional<Deadline> deadline);
 
     // None kept for these headers: nullopt.
     Result<std::optional<FieldMapping>> storedMapping(const QStringList& headers) const;
@@ -91,11 +108,34 @@ public:
     Result<qint64> orderCount() const;
     Result<void> setNote(qint64 orderId, const QString& note);
 
-    // Keeps the reply sent for the order and moves the order to the stage.
+    // Keeps the reply sent for the order and moves the order to the stage;
+    // the first reply of a new stage marks the day the stage was reached.
     Result<void> recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                              const QDateTime& sentAt);
     // Oldest first.
     Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
+    // Each stage's name -> the local day its reply was first recorded.
+    Result<QMap<QString, QDate>> stageDays(qint64 orderId) const;
+
+    // The order leaves the day's list; its record keeps the reason.
+    Result<void> cancelOrder(qint64 orderId, const QString& reason, const QDateTime& at);
+    // The orders and their replies.
+    Result<void> deleteOrders(const std::vector<qint64>& orderIds);
+
+    // Newest first.
+    Result<std::vector<ImportRecord>> imports() const;
+    // Removes the orders the import added; refused while any of them has a
+    // recorded reply.
+    Result<void> undoImport(qint64 importId);
+
+    // Every order's progress, for the day's list, in one query (by id).
+    Result<std::vector<OrderProgress>> orderProgress() const;
+    // That query, for measuring it against a plain model over it.
+    static QString orderProgressQuery();
+
+    // Where a version-1 file is copied before it is upgraded (never over an
+    // existing copy: a number is added).
+    static QString upgradeBackupPath(const QString& path, int fromVersion);
 
     // Where a damaged file is kept when it is set aside: its name with
     // ".damaged-" and the day, and a number when that name is taken.
@@ -137,6 +177,8 @@ private:
     // The file reads whole; otherwise it is marked unavailable, and untouched.
     bool checkIntact();
     Result<void> createSchema();
+    // Upgrades a file of an older schema in place, after a copy is kept.
+    Result<void> upgradeSchema(int fromVersion);
     void markUnavailable(const QString& reason);
     void markDamaged();
 

@@ -1,5 +1,7 @@
 #include "saleslist/FieldMapping.h"
 
+#include "saleslist/ListedAmount.h"
+
 #include <QCryptographicHash>
 
 namespace larkpost::orders {
@@ -25,6 +27,11 @@ QString defaultIdHeader()
     return QStringLiteral("注文番号");
 }
 
+QStringList auctionDateHeaders()
+{
+    return {QStringLiteral("落札日"), QStringLiteral("終了日時"), QStringLiteral("落札日時"), QStringLiteral("注文日")};
+}
+
 FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titles)
 {
     FieldMapping mapping;
@@ -33,6 +40,12 @@ FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titl
             mapping.headers[field] = titles[field];
     if (headers.contains(defaultIdHeader()))
         mapping.idHeader = defaultIdHeader();
+    for (const QString& header : auctionDateHeaders()) {
+        if (headers.contains(header)) {
+            mapping.dateHeader = header;
+            break;
+        }
+    }
     return mapping;
 }
 
@@ -41,8 +54,9 @@ QString missingHeader(const FieldMapping& mapping, const QStringList& headers)
     for (const QString& header : mapping.headers)
         if (!header.isEmpty() && !headers.contains(header))
             return header;
-    if (!mapping.idHeader.isEmpty() && !headers.contains(mapping.idHeader))
-        return mapping.idHeader;
+    for (const QString* header : {&mapping.idHeader, &mapping.dateHeader})
+        if (!header->isEmpty() && !headers.contains(*header))
+            return *header;
     return {};
 }
 
@@ -52,6 +66,7 @@ ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers)
     for (int field = 1; field <= FieldCount; ++field)
         plan.columns[field] = mapping.headers[field].isEmpty() ? -1 : headers.indexOf(mapping.headers[field]);
     plan.idColumn = mapping.idHeader.isEmpty() ? -1 : headers.indexOf(mapping.idHeader);
+    plan.dateColumn = mapping.dateHeader.isEmpty() ? -1 : headers.indexOf(mapping.dateHeader);
     return plan;
 }
 
@@ -64,6 +79,22 @@ FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values)
             texts[field] = values[column];
     }
     return texts;
+}
+
+FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values)
+{
+    FieldTexts texts = fieldsOfRow(plan, values);
+    for (int field = FirstAmountField; field <= LastAmountField; ++field)
+        if (!texts[field].isEmpty())
+            texts[field] = listedAmount(texts[field]);
+    return texts;
+}
+
+QString dateOfRow(const ColumnPlan& plan, const QStringList& values)
+{
+    if (plan.dateColumn >= 0 && plan.dateColumn < values.size())
+        return values[plan.dateColumn];
+    return {};
 }
 
 QString orderIdentifier(const ColumnPlan& plan, const QStringList& values)

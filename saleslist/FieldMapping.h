@@ -14,6 +14,7 @@ struct FieldMapping {
     SheetArray<QString> headers;   // empty: no column
     int noteField = 0;    // a free field (6..10) filled with the order's own note; 0: none
     QString idHeader;     // empty: the whole row identifies the order
+    QString dateHeader;   // the column holding the 落札日; empty: the day of the import
 
     friend bool operator==(const FieldMapping&, const FieldMapping&) = default;
 };
@@ -21,8 +22,12 @@ struct FieldMapping {
 // The header that names an order when the user chooses none.
 QString defaultIdHeader();   // "注文番号"
 
+// The headers that hold an order's 落札日, the most fitting first.
+QStringList auctionDateHeaders();   // 落札日, 終了日時, 落札日時, 注文日
+
 // Each field takes the column headed with its title; the order is named by
-// the column headed 注文番号, when there is one.
+// the column headed 注文番号, when there is one; the 落札日 is read from the
+// first of auctionDateHeaders() the list has.
 FieldMapping mappingByTitles(const QStringList& headers, const FieldTitles& titles);
 
 // The first header the mapping names that the file lacks, or an empty text.
@@ -32,11 +37,23 @@ QString missingHeader(const FieldMapping& mapping, const QStringList& headers);
 struct ColumnPlan {
     SheetArray<qsizetype> columns;   // -1: no column
     qsizetype idColumn = -1;         // -1: the whole row
+    qsizetype dateColumn = -1;       // -1: none
 };
 ColumnPlan planColumns(const FieldMapping& mapping, const QStringList& headers);
 
 // The row's texts for the ten fields (before any amount rule).
 FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values);
+
+// The fields that hold amounts (price, shipping fee, total): a column mapped
+// to them is read as marketplaces write amounts.
+constexpr int FirstAmountField = 3;
+constexpr int LastAmountField = 5;
+
+// fieldsOfRow() with the amounts read by listedAmount().
+FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values);
+
+// The row's text in the date column (empty without one).
+QString dateOfRow(const ColumnPlan& plan, const QStringList& values);
 
 // The order's identifier: its value in the identifying column, or a digest of
 // the whole row when there is no such column or the value is empty.
