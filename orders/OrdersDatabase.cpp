@@ -842,17 +842,36 @@ Result<void> OrdersDatabase::setNote(qint64 orderId, const QString& note)
 Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                                          const QDateTime& sentAt)
 {
-    return inWriteTransaction([&]() -> Result<void> {
+    const Result<RecordedReply> kept = keepReply(orderId, stageId, reply, sentAt, std::nullopt);
+    return kept ? Result<void>() : Failure{kept.error()};
+}
+
+Result<RecordedReply> OrdersDatabase::recordReplySeen(qint64 orderId, std::optional<qint64> stageId,
+                                                      const QString& reply, const QDateTime& sentAt,
+                                                      qint64 seenVersion)
+{
+    return keepReply(orderId, stageId, reply, sentAt, seenVersion);
+}
+
+Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                                const QDateTime& sentAt, std::optional<qint64> seenVersion)
+{
+    return inWriteTransaction([&]() -> Result<RecordedReply> {
         const QSqlDatabase db = connection();
         QSqlQuery current(db);
-        current.prepare(QStringLiteral("SELECT stage_id FROM orders WHERE id = ?"));
+        current.prepare(QStringLiteral("SELECT stage_id, version FROM orders WHERE id = ?")
+                        + lockingRead(dialectOf(db)));
         current.addBindValue(orderId);
         if (const Result<void> read = run(current); !read)
-            return read;
+            return Failure{read.error()};
         if (!current.next())
             return Failure{QStringLiteral("注文が見つかりません。")};
-        const bool movesOn =
-            stageId && (current.value(0).isNull() || current.value(0).toLongLong() != *stageId);
+        RecordedReply outcome;
+        if (!current.value(0).isNull())
+            outcome.stageId = current.value(0).toLongLong();
+        outcome.version = current.value(1).toLongLong();
+        outcome.changedMeanwhile = seenVersion && *seenVersion != outcome.version;
+        const bool movesOn = stageId && outcome.stageId != stageId && !outcome.changedMeanwhile;
         current.finish();
 
         const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
@@ -867,7 +886,7 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
         insert.addBindValue(at);
         insert.addBindValue(reply);
         if (const Result<void> kept = run(insert); !kept)
-            return kept;
+            return Failure{kept.error()};
         QSqlQuery update(db);
         if (movesOn) {
             update.prepare(QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"
@@ -875,12 +894,16 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
             update.addBindValue(stage);
             update.addBindValue(at);
             update.addBindValue(at);
+            outcome.stageId = stageId;
+            outcome.version += 1;
         } else {
             update.prepare(QStringLiteral("UPDATE orders SET last_reply_at = ? WHERE id = ?"));
             update.addBindValue(at);
         }
         update.addBindValue(orderId);
-        return run(update);
+        if (const Result<void> done = run(update); !done)
+            return Failure{done.error()};
+        return outcome;
     });
 }
 

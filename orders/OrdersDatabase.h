@@ -48,6 +48,13 @@ struct ImportRecord {
     qint64 replied = 0;     // of those, with a recorded reply: the import cannot be undone
 };
 
+// What recording a reply did to its order.
+struct RecordedReply {
+    bool changedMeanwhile = false;   // another program had moved the order: its stage was left
+    std::optional<qint64> stageId;   // the order's stage now
+    qint64 version = 0;              // the order's version now
+};
+
 struct ReplyRecord {
     QString stageName;
     QDateTime sentAt;       // UTC
@@ -112,6 +119,11 @@ public:
     // the first reply of a new stage marks the day the stage was reached.
     Result<void> recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                              const QDateTime& sentAt);
+    // The same, for an order read at `seenVersion`: when another program
+    // moved or cancelled it since, the reply is kept all the same and the
+    // stage is left where the other program put it.
+    Result<RecordedReply> recordReplySeen(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                          const QDateTime& sentAt, qint64 seenVersion);
     // Oldest first.
     Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
     // Each stage's name -> the local day its reply was first recorded.
@@ -170,6 +182,8 @@ public:
 
 private:
     void open();
+    Result<RecordedReply> keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                    const QDateTime& sentAt, std::optional<qint64> seenVersion);
     void openShared();
     // Refuses a newer schema, makes the tables in an empty store.
     void prepareSchema();

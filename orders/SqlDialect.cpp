@@ -112,6 +112,11 @@ QString beginWriteStatement(SqlDialect dialect)
     return dialect == SqlDialect::Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString lockingRead(SqlDialect dialect)
+{
+    return dialect == SqlDialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 Result<int> readSchemaVersion(const QSqlDatabase& db)
 {
     QSqlQuery query(db);

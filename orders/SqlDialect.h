@@ -26,6 +26,10 @@ QString schemaStatement(SqlDialect dialect, const char* statement);
 // rows a statement touches.
 QString beginWriteStatement(SqlDialect dialect);
 
+// Ends a SELECT that reads a row about to be changed: PostgreSQL locks it
+// until the commit; SQLite's write lock already covers it.
+QString lockingRead(SqlDialect dialect);
+
 // The schema version the store holds; 0: an empty store. The SQLite file keeps
 // it in its header (user_version), where every Larkpost reads it; a
 // PostgreSQL database in the schema_version table.

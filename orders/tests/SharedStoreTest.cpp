@@ -196,3 +196,72 @@ TEST_P(StoreTogether, RepliesRecordedAtOnceAreAllKept)
 }
 
 LARKPOST_ON_EACH_STORE(StoreTogether);
+
+namespace {
+
+// Imports `list` into a store of its own connection and gives the orders it added.
+qsizetype importInto(const TestStore& store, const QString& list, QString& failure)
+{
+    const std::unique_ptr<OrdersDatabase> database = store.open();
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    const auto imported = importSalesList(*database, list, mappingByTitles(headers, defaultTitles()));
+    if (!imported) {
+        failure = QStringLiteral("the import failed");
+        return 0;
+    }
+    return imported->added;
+}
+
+} // namespace
+
+TEST_P(StoreTogether, TheSameListImportedTwiceAtOnceAddsEachOrderOnce)
+{
+    QByteArray bytes = "注文番号,落札者名,商品名\n";
+    constexpr int Rows = 2000;
+    for (int row = 0; row < Rows; ++row)
+        bytes += "A-" + QByteArray::number(row) + ",山田,壺\n";
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, bytes);
+
+    qsizetype added[2] = {};
+    QString failures[2];
+    std::thread one([&] { added[0] = importInto(store, list, failures[0]); });
+    std::thread two([&] { added[1] = importInto(store, list, failures[1]); });
+    one.join();
+    two.join();
+    EXPECT_TRUE(failures[0].isEmpty() && failures[1].isEmpty()) << failures[0].toStdString() << failures[1].toStdString();
+    EXPECT_EQ(added[0] + added[1], Rows);
+    EXPECT_EQ(store.open()->orderCount().value(), Rows);
+}
+
+TEST_P(StoreTogether, AStageMovedByAnotherProgramMeanwhileIsKeptAndTheReplyToo)
+{
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    QString failure;
+    ASSERT_EQ(importInto(store, list, failure), 1);
+    const std::unique_ptr<OrdersDatabase> mine = store.open();
+    const std::unique_ptr<OrdersDatabase> theirs = store.open();
+    const std::vector<Stage> stages = mine->stages().value();
+    const qint64 seen = mine->order(1).value()->version;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    const Result<RecordedReply> first = theirs->recordReplySeen(1, stages[1].id, QStringLiteral("入金確認しました"), now, seen);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_FALSE(first->changedMeanwhile);
+    EXPECT_EQ(first->stageId, stages[1].id);
+
+    const Result<RecordedReply> second = mine->recordReplySeen(1, stages[0].id, QStringLiteral("ありがとうございました"), now, seen);
+    ASSERT_TRUE(second) << second.error().toStdString();
+    EXPECT_TRUE(second->changedMeanwhile);
+    EXPECT_EQ(second->stageId, stages[1].id);
+    EXPECT_EQ(mine->order(1).value()->stageId, stages[1].id);
+    EXPECT_EQ(mine->replies(1).value().size(), 2u);
+
+    // Read again, the order moves on as usual.
+    const Result<RecordedReply> third =
+        mine->recordReplySeen(1, stages[2].id, QStringLiteral("発送しました"), now, second->version);
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->changedMeanwhile);
+    EXPECT_EQ(theirs->order(1).value()->stageId, stages[2].id);
+}
