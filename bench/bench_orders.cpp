@@ -1,7 +1,9 @@
 // The orders: importing a sales list of 10,000 and 100,000 rows, and
 // larkpost-render --csv writing 10,000 and 100,000 replies, each per row beside
 // the rendering of one plain larkpost-render call (the whole command, as a
-// script waits for it). The growth from 10,000 to 100,000 rows shows whether
+// script waits for it). The import stands beside the sqlite3 shell importing
+// the same file into a table of its own (`.import --csv`), and the day's list
+// read from the store beside a plain QSqlQueryModel over the same query. The growth from 10,000 to 100,000 rows shows whether
 // the work per row stays the same. The figures are CPU time (user and system,
 // of this program for the import and of larkpost-render for the commands): on
 // a machine shared with other work, wall-clock time grows with every
@@ -13,6 +15,7 @@
 
 #include "bench/BenchOrdersWindow.h"
 
+#include "orders/DayList.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
 #include "saleslist/FieldMapping.h"
@@ -22,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQueryModel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -30,7 +35,7 @@ namespace {
 
 using namespace larkpost;
 
-const QByteArray Header = "注文番号,落札者名,商品名,落札価格,発送料金,メモ\r\n";
+const QByteArray Header = "注文番号,落札者名,商品名,落札価格,発送料金,メモ,終了日時\r\n";
 
 QString writeSalesList(const QTemporaryDir& dir, int rows)
 {
@@ -39,10 +44,12 @@ QString writeSalesList(const QTemporaryDir& dir, int rows)
     file.open(QIODevice::WriteOnly);
     file.write(Header);
     for (int row = 0; row < rows; ++row)
-        file.write(QStringLiteral("A-%1,山田 太郎%2,\"青い壺, 中古 (%1)\",%3,800,ご入金ありがとうございました\r\n")
+        file.write(QStringLiteral("A-%1,山田 太郎%2,\"青い壺, 中古 (%1)\",%3,800,ご入金ありがとうございました,"
+                                  "2026/12/%4 21:05\r\n")
                        .arg(row)
                        .arg(row % 97)
                        .arg(1000 + row % 5000)
+                       .arg(1 + row % 28)
                        .toUtf8());
     return path;
 }
@@ -55,7 +62,7 @@ struct Cost {
 Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
 {
     orders::OrdersDatabase database(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(rows)));
-    const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金", "メモ"};
+    const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金", "メモ", "終了日時"};
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
@@ -72,18 +79,68 @@ Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
     return cost;
 }
 
-Cost runCost(const QStringList& arguments)
+Cost runCost(const QStringList& arguments, const QString& program = QStringLiteral(LARKPOST_RENDER_PATH))
 {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
-    process.start(QStringLiteral(LARKPOST_RENDER_PATH), arguments);
+    process.start(program, arguments);
     process.waitForFinished(-1);
     const Cost cost{cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore, static_cast<double>(timer.nsecsElapsed()) / 1e6};
-    if (process.exitCode() != 0)
-        std::printf("  larkpost-render failed: %s\n", process.readAllStandardError().constData());
+    if (process.exitCode() != 0 || process.exitStatus() != QProcess::NormalExit)
+        std::printf("  %s failed: %s\n", qPrintable(QFileInfo(program).fileName()),
+                    process.readAllStandardError().constData());
     return cost;
+}
+
+// The anchor of the import: the sqlite3 shell importing the same file into a
+// new table of a new file, best of three.
+std::optional<Cost> sqliteShellImport(const QTemporaryDir& dir, const QString& list)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        return std::nullopt;
+    Cost best{1e300, 1e300};
+    for (int run = 0; run < 3; ++run) {
+        const QString file = dir.filePath(QStringLiteral("shell-%1.db").arg(run));
+        QFile::remove(file);
+        const Cost cost = runCost({file, QStringLiteral(".import --csv %1 t").arg(list)}, shell);
+        best.cpu = std::min(best.cpu, cost.cpu);
+        best.wall = std::min(best.wall, cost.wall);
+        QFile::remove(file);
+    }
+    return best;
+}
+
+// The day's list from the store (the progress read in one query, then the
+// list made from it), beside a plain QSqlQueryModel reading every row of the
+// same query; best of three each.
+void dayListBench(const QString& ordersFile)
+{
+    orders::OrdersDatabase database(ordersFile);
+    const std::vector<orders::Stage> stages = database.stages().value();
+    const BusinessCalendar calendar;
+    double list = 1e300;
+    double plain = 1e300;
+    std::size_t listed = 0;
+    for (int run = 0; run < 3; ++run) {
+        double before = cpuMilliseconds(RUSAGE_SELF);
+        const auto progress = database.orderProgress();
+        const orders::DayList day = orders::makeDayList(progress.value(), stages, calendar, QDate::currentDate());
+        list = std::min(list, cpuMilliseconds(RUSAGE_SELF) - before);
+        listed = day.orders.size();
+
+        before = cpuMilliseconds(RUSAGE_SELF);
+        QSqlQueryModel model;
+        model.setQuery(orders::OrdersDatabase::orderProgressQuery(), database.connection());
+        while (model.canFetchMore())
+            model.fetchMore();
+        plain = std::min(plain, cpuMilliseconds(RUSAGE_SELF) - before);
+    }
+    std::printf("orders: the day's list of %zu orders read and made %.1f ms CPU, a plain QSqlQueryModel over the same "
+                "query %.1f ms: %.2fx (at most 1.5x)\n",
+                listed, list, plain, list / plain);
 }
 
 } // namespace
@@ -121,7 +178,14 @@ void runOrdersBench()
     for (int i = 0; i < 2; ++i) {
         const int rows = sizes[i];
         const QString list = writeSalesList(dir, rows);
-        importPerRow[i] = print("import", rows, importCost(dir, list, rows));
+        const Cost imported = importCost(dir, list, rows);
+        importPerRow[i] = print("import", rows, imported);
+        if (const std::optional<Cost> shell = sqliteShellImport(dir, list))
+            std::printf("orders: sqlite3 .import --csv of the same %d rows %.1f ms CPU (%.1f ms wall): the import "
+                        "takes %.2fx (at most 3x)\n",
+                        rows, shell->cpu, shell->wall, imported.cpu / shell->cpu);
+        else
+            std::printf("orders: no sqlite3 shell to import the same rows beside\n");
         const QString outDir = dir.filePath(QStringLiteral("out-%1").arg(rows));
         batchPerRow[i] = print("--csv", rows, runCost({"--csv", list, "--out-dir", outDir, templatePath}));
         QDir(outDir).removeRecursively();
@@ -140,6 +204,8 @@ void runOrdersBench()
                 "%.0f MB after\n",
                 static_cast<double>(QFileInfo(large).size()) / (1024 * 1024), manyRows, largeImport.cpu / 1e3,
                 largeImport.wall / 1e3, peakBefore, peakMegabytes());
+
+    dayListBench(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(sizes[1])));
 
     // The window over the 100,000 orders imported above; last, as its list
     // raises the peak memory.
