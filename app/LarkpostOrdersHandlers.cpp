@@ -5,10 +5,13 @@
 
 #include "app/ChildWindowPlacement.h"
 #include "app/SheetView.h"
+#include "orders/OrdersDatabase.h"
 #include "orders/window/OrdersWindow.h"
+#include "orders/window/StoreOpening.h"
 
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 using namespace larkpost;
 
@@ -28,8 +31,10 @@ void TLarkpostFrm::connectOrders()
 void TLarkpostFrm::OrdersBtnClick()
 {
     if (!ordersWindow_) {
-        ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
+        ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_,
+                                                 orders::openOrdersStore(this, ordersStore_, state_.ordersDatabasePath),
                                                  this);
+        connect(ordersWindow_, &orders::OrdersWindow::storeChosen, this, &TLarkpostFrm::ordersStoreChosen);
         // Selecting an order fills the sheet; the field rows show it. A result
         // page on show is rendered again when the order or the stage's template
         // changes: what is copied, mailed and recorded is always the reply of
@@ -46,6 +51,23 @@ void TLarkpostFrm::OrdersBtnClick()
     ordersWindow_->show();
     ordersWindow_->raise();
     ordersWindow_->activateWindow();
+}
+
+void TLarkpostFrm::ordersStoreChosen(const std::optional<SharedStoreAddress>& store)
+{
+    ordersStore_ = store;
+    ordersStoreChosen_ = true;
+    storedOrdersWindowPlacement_ = outerPlacement(*ordersWindow_);
+    ordersWindow_->hide();
+    // The old window, whose button is still being clicked, goes once the
+    // click is over; the new one opens after it (it may ask for a password).
+    QMetaObject::invokeMethod(
+        this,
+        [this, old = std::exchange(ordersWindow_, nullptr)] {
+            delete old;
+            OrdersBtnClick();
+        },
+        Qt::QueuedConnection);
 }
 
 void TLarkpostFrm::recordSentReply()

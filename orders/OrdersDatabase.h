@@ -90,6 +90,8 @@ public:
     // The file's path, or the shared store as the user reads it.
     const QString& path() const { return path_; }
     bool isShared() const { return sharedAddress_.has_value(); }
+    // The shared store's server; none for the file.
+    const std::optional<SharedStoreAddress>& sharedAddress() const { return sharedAddress_; }
     QSqlDatabase connection() const;
 
     // The reads give nothing (not a failure) while the orders are

@@ -8,6 +8,7 @@
 #include "orders/window/MappingDialog.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
+#include "orders/window/StoreDialog.h"
 #include "saleslist/SalesList.h"
 
 #include <QComboBox>
@@ -41,12 +42,20 @@ QString salesListFilter()
 
 OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                            QWidget* parent)
+    : OrdersWindow(platform, sheet, editor,
+                   std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
+                                                                           : databasePath),
+                   parent)
+{
+}
+
+OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor,
+                           std::unique_ptr<OrdersDatabase> database, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , platform_(platform)
     , sheet_(sheet)
     , editor_(editor)
-    , database_(std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
-                                                                         : databasePath))
+    , database_(std::move(database))
 {
     setObjectName(QStringLiteral("OrdersWindow"));
     setWindowTitle(QStringLiteral("注文"));
@@ -62,7 +71,7 @@ void OrdersWindow::showAvailability()
     // there; a damaged file can be set aside for a new one.
     const bool available = database_->isAvailable();
     for (QWidget* control : findChildren<QWidget*>())
-        if (control != status_)
+        if (control != status_ && control != storeButton_)
             control->setEnabled(available);
     startAfresh_->setVisible(database_->isDamaged());
     startAfresh_->setEnabled(database_->isDamaged());
@@ -136,6 +145,9 @@ void OrdersWindow::buildControls()
     startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
     startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
     startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
+    storeButton_ = new QPushButton(QStringLiteral("保存先..."), this);
+    storeButton_->setObjectName(QStringLiteral("StoreBtn"));
+    storeButton_->setToolTip(QStringLiteral("注文をこの PC に置くか、共有データベースに置くか"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrdersStatus"));
     status_->setWordWrap(true);
@@ -144,6 +156,7 @@ void OrdersWindow::buildControls()
     top->addWidget(importButton);
     top->addWidget(stagesButton);
     top->addWidget(searchBox_, 1);
+    top->addWidget(storeButton_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("段階:"), this));
     bottom->addWidget(stageChoice_);
@@ -164,6 +177,7 @@ void OrdersWindow::buildControls()
     connect(stagesButton, &QPushButton::clicked, this, &OrdersWindow::editStages);
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
     connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
+    connect(storeButton_, &QPushButton::clicked, this, &OrdersWindow::chooseStore);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
@@ -174,6 +188,18 @@ void OrdersWindow::buildControls()
             [this](const QModelIndex& current) { orderChosen(current); });
     connect(stageChoice_, &QComboBox::activated, this, &OrdersWindow::stageChosen);
     connect(note_, &QLineEdit::editingFinished, this, &OrdersWindow::noteEdited);
+}
+
+void OrdersWindow::chooseStore()
+{
+    StoreDialog dialog(database_->sharedAddress(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::optional<SharedStoreAddress> chosen = dialog.chosen();
+    // The same store again opens it again only when it could not be used.
+    if (chosen == database_->sharedAddress() && database_->isAvailable())
+        return;
+    emit storeChosen(chosen);
 }
 
 void OrdersWindow::showStatus(const QString& text)

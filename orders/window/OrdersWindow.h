@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
+#include "settings/OrdersStoreSettings.h"
 
 #include <QWidget>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // sheet and the editor must outlive the window.
     OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                  QWidget* parent = nullptr);
+    // On the store given: the file or the shared store (see StoreOpening.h).
+    OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, std::unique_ptr<OrdersDatabase> database,
+                 QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
     OrdersDatabase& database() { return *database_; }
@@ -47,6 +51,8 @@ public:
     void importSalesList();
     void editStages();
     void showRecord();
+    // 保存先...: the user chooses where the orders are kept.
+    void chooseStore();
 
     // The sheet's options changed: the list tidies its amounts again.
     void sheetOptionsChanged();
@@ -56,6 +62,9 @@ signals:
     void sheetFilled();
     // The chosen stage's template was opened into the template view.
     void templateOpened();
+    // The user chose another store (none: the file on this PC); the window is
+    // opened again on it.
+    void storeChosen(const std::optional<larkpost::SharedStoreAddress>& store);
 
 private:
     void buildControls();
@@ -83,6 +92,7 @@ private:
     QLineEdit* note_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
+    QPushButton* storeButton_ = nullptr;   // usable while the store is not
     std::optional<qint64> selectedOrder_;
     std::optional<qint64> chosenStage_;
     bool reloading_ = false;

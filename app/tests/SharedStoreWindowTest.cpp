@@ -1,0 +1,135 @@
+// The shared store through the real window: choosing it in 保存先..., the
+// password asked only when libpq has none and asked again when wrong, and
+// back to the file on this PC.
+#include "app/tests/ModalDialog.h"
+#include "app/tests/WindowFixture.h"
+#include "orders/OrdersDatabase.h"
+#include "orders/tests/TestStores.h"
+#include "orders/window/OrdersWindow.h"
+#include "orders/window/StoreOpening.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace larkpost;
+using namespace larkpost::orders::testing;
+
+namespace {
+
+class SharedStoreWindow : public WindowTest, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    orders::OrdersWindow& openOrders()
+    {
+        QTest::mouseClick(window->findChild<QToolButton*>("OrdersBtn"), Qt::LeftButton);
+        orders::OrdersWindow* orders = window->ordersWindow();
+        EXPECT_TRUE(orders && orders->isVisible());
+        return *orders;
+    }
+
+    // Chooses the test server's store in 保存先... as the user types it;
+    // `next` is set to answer the dialog that follows.
+    void chooseServer(orders::OrdersWindow& orders, const SharedStoreAddress& server,
+                      const std::function<void()>& next = {})
+    {
+        whenModalOpens([&](QDialog& dialog) {
+            dialog.findChild<QRadioButton*>("SharedStore")->setChecked(true);
+            dialog.findChild<QLineEdit*>("StoreHost")->setText(server.host);
+            dialog.findChild<QSpinBox*>("StorePort")->setValue(server.port);
+            dialog.findChild<QLineEdit*>("StoreDatabase")->setText(server.database);
+            dialog.findChild<QLineEdit*>("StoreUser")->setText(server.user);
+            dialog.findChild<QLineEdit*>("StoreStaffName")->setText(QStringLiteral("花子"));
+            if (next)
+                next();
+            dialog.accept();
+        });
+        QTest::mouseClick(orders.findChild<QPushButton*>("StoreBtn"), Qt::LeftButton);
+        waitForReopening();
+    }
+
+    // The window opens again on the chosen store once the click is over.
+    void waitForReopening()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->ordersWindow() != nullptr; }));
+    }
+
+    // Answers the password dialog with `password`; gives what it said.
+    static void answerPassword(const QString& password, QString& said, const std::function<void()>& next = {})
+    {
+        whenModalOpens([&said, password, next](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "StorePasswordDialog");
+            said = dialog.findChild<QLabel*>()->text();
+            dialog.findChild<QLineEdit*>("StorePassword")->setText(password);
+            if (next)
+                next();
+            dialog.accept();
+        });
+    }
+
+    void TearDown() override { orders::forgetTypedPasswords(); }
+
+    TestStore store{StoreKind::Shared};
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_P(SharedStoreWindow, IsChosenInTheWindowAndAsksForAPasswordOnlyWhenNoneIsFound)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    const SharedStoreAddress server = testServer(QUrl(store.address()).path().mid(1));
+
+    // With PGPASSWORD, libpq has the password: nothing is asked.
+    chooseServer(openOrders(), server);
+    orders::OrdersWindow* shared = window->ordersWindow();
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(shared->database().isShared());
+    EXPECT_TRUE(shared->database().isAvailable()) << shared->database().problem().toStdString();
+    EXPECT_EQ(shared->database().sharedAddress()->staffName, "花子");
+
+    // Back to this PC, then to the server without libpq's password: it is
+    // asked, asked again when wrong, and the window works once it is right.
+    whenModalOpens([](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>("LocalStore")->setChecked(true);
+        dialog.accept();
+    });
+    QTest::mouseClick(shared->findChild<QPushButton*>("StoreBtn"), Qt::LeftButton);
+    waitForReopening();
+    ASSERT_FALSE(window->ordersWindow()->database().isShared());
+
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    QString firstAsk;
+    QString secondAsk;
+    chooseServer(*window->ordersWindow(), server, [&] {
+        answerPassword(QStringLiteral("wrong"), firstAsk,
+                       [&] { answerPassword(QString::fromUtf8(password), secondAsk); });
+    });
+    qputenv("PGPASSWORD", password);
+    EXPECT_TRUE(firstAsk.contains(u"パスワードが要ります")) << firstAsk.toStdString();
+    EXPECT_TRUE(secondAsk.contains(u"パスワードが違います")) << secondAsk.toStdString();
+    EXPECT_TRUE(window->ordersWindow()->database().isAvailable())
+        << window->ordersWindow()->database().problem().toStdString();
+}
+
+TEST_P(SharedStoreWindow, AServerThatCannotBeReachedIsNamedAndTheStoreCanStillBeChosenAgain)
+{
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    SharedStoreAddress nowhere;
+    nowhere.host = QStringLiteral("127.0.0.1");
+    nowhere.port = 1;
+    chooseServer(openOrders(), nowhere);
+    orders::OrdersWindow& orders = *window->ordersWindow();
+    EXPECT_FALSE(orders.database().isAvailable());
+    EXPECT_TRUE(orders.findChild<QLabel*>("OrdersStatus")->text().contains(u"127.0.0.1:1"));
+    EXPECT_FALSE(orders.findChild<QPushButton*>("ImportBtn")->isEnabled());
+    EXPECT_TRUE(orders.findChild<QPushButton*>("StoreBtn")->isEnabled());
+    // The main window's own work goes on.
+    EXPECT_TRUE(window->controls().OpenBtn->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SharedStoreWindow, ::testing::Values(StoreKind::Shared), storeKindName);
