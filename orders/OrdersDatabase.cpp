@@ -1,5 +1,6 @@
 #include "orders/OrdersDatabase.h"
 
+#include "orders/RowValues.h"
 #include "orders/SharedStoreConnection.h"
 
 #include <QDir>
@@ -102,11 +103,17 @@ const char* const SchemaStatements[] = {
 // What version 2 adds to a file of version 1. A new file is made by both
 // lists, so that new and upgraded files are alike.
 const char* const Version2Statements[] = {
+    // The orders an import added carry its id, and lie between its first
+    // and last order id (an import holds the write lock throughout): the
+    // range finds them without an index on orders.import_id, which would cost
+    // every imported row.
     "CREATE TABLE imports ("
     " id INTEGER PRIMARY KEY,"
     " file_name TEXT NOT NULL DEFAULT '',"
     " imported_at TEXT NOT NULL,"
-    " added INTEGER NOT NULL DEFAULT 0)",
+    " added INTEGER NOT NULL DEFAULT 0,"
+    " first_order_id INTEGER,"
+    " last_order_id INTEGER)",
     "ALTER TABLE header_sets ADD COLUMN date_header TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE stages ADD COLUMN deadline_days INTEGER"
     " CHECK (deadline_days IS NULL OR deadline_days BETWEEN 0 AND 365)",
@@ -120,7 +127,9 @@ const char* const Version2Statements[] = {
     "ALTER TABLE orders ADD COLUMN cancelled_at TEXT",
     "ALTER TABLE orders ADD COLUMN cancel_reason TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE orders ADD COLUMN version INTEGER NOT NULL DEFAULT 0",
-    "CREATE INDEX orders_by_import ON orders(import_id)",
+    // Only the orders at a stage: an imported order costs no entry.
+    "DROP INDEX orders_by_stage",
+    "CREATE INDEX orders_by_stage ON orders(stage_id) WHERE stage_id IS NOT NULL",
 };
 
 struct DefaultDeadline {
@@ -445,18 +454,29 @@ Result<void> recordEarlierImports(const QSqlDatabase& db)
 {
     QSqlQuery times(db);
     times.setForwardOnly(true);
-    if (!times.exec(QStringLiteral("SELECT imported_at, COUNT(*) FROM orders GROUP BY imported_at ORDER BY imported_at")))
+    if (!times.exec(QStringLiteral("SELECT imported_at, COUNT(*), MIN(id), MAX(id) FROM orders"
+                                   " GROUP BY imported_at ORDER BY imported_at")))
         return Failure{sqlError(times)};
-    std::vector<std::pair<QString, qint64>> imports;
+    struct Import {
+        QString importedAt;
+        qint64 added;
+        qint64 firstOrder;
+        qint64 lastOrder;
+    };
+    std::vector<Import> imports;
     while (times.next())
-        imports.emplace_back(times.value(0).toString(), times.value(1).toLongLong());
+        imports.push_back({times.value(0).toString(), times.value(1).toLongLong(), times.value(2).toLongLong(),
+                           times.value(3).toLongLong()});
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO imports (imported_at, added) VALUES (?, ?)"));
+    insert.prepare(QStringLiteral(
+        "INSERT INTO imports (imported_at, added, first_order_id, last_order_id) VALUES (?, ?, ?, ?)"));
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE orders SET import_id = ?, auction_date = ? WHERE imported_at = ?"));
-    for (const auto& [importedAt, added] : imports) {
+    for (const auto& [importedAt, added, firstOrder, lastOrder] : imports) {
         insert.addBindValue(importedAt);
         insert.addBindValue(added);
+        insert.addBindValue(firstOrder);
+        insert.addBindValue(lastOrder);
         if (const Result<void> done = run(insert); !done)
             return done;
         update.addBindValue(insert.lastInsertId());
@@ -766,14 +786,6 @@ Result<qint64> OrdersDatabase::keepMapping(const QStringList& headers, const Fie
 
 namespace {
 
-QStringList textsOfJsonArray(const QString& json)
-{
-    QStringList texts;
-    for (const QJsonValue& value : QJsonDocument::fromJson(json.toUtf8()).array())
-        texts.append(value.toString());
-    return texts;
-}
-
 std::optional<QDateTime> storedTimeOf(const QVariant& value)
 {
     if (value.isNull())
@@ -814,8 +826,8 @@ Result<std::optional<StoredOrder>> OrdersDatabase::order(qint64 id) const
     if (noteField >= FirstCommaField && noteField <= FieldCount)
         order.fields[noteField] = order.note;
     order.auctionDate = QDate::fromString(query.value(column++).toString(), Qt::ISODate);
-    order.headers = textsOfJsonArray(query.value(column++).toString());
-    order.rowValues = textsOfJsonArray(query.value(column++).toString());
+    order.headers = rowValuesOfJson(query.value(column++).toString());
+    order.rowValues = rowValuesOfJson(query.value(column++).toString());
     order.importId = query.value(column++).toLongLong();
     order.stageReachedAt = storedTimeOf(query.value(column++));
     order.cancelledAt = storedTimeOf(query.value(column++));
@@ -986,7 +998,8 @@ Result<std::vector<ImportRecord>> OrdersDatabase::imports() const
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
             "SELECT i.id, i.file_name, i.imported_at, i.added,"
-            " (SELECT COUNT(*) FROM orders o WHERE o.import_id = i.id),"
+            " (SELECT COUNT(*) FROM orders o"
+            "  WHERE o.id BETWEEN i.first_order_id AND i.last_order_id AND o.import_id = i.id),"
             " (SELECT COUNT(DISTINCT r.order_id) FROM replies r JOIN orders o ON o.id = r.order_id"
             "  WHERE o.import_id = i.id)"
             " FROM imports i ORDER BY i.id DESC")))
@@ -1015,7 +1028,11 @@ Result<void> OrdersDatabase::undoImport(qint64 importId)
                                .arg(count)};
         replied.finish();
         QSqlQuery orders(db);
-        orders.prepare(QStringLiteral("DELETE FROM orders WHERE import_id = ?"));
+        orders.prepare(QStringLiteral(
+            "DELETE FROM orders WHERE id BETWEEN (SELECT first_order_id FROM imports WHERE id = ?)"
+            " AND (SELECT last_order_id FROM imports WHERE id = ?) AND import_id = ?"));
+        orders.addBindValue(importId);
+        orders.addBindValue(importId);
         orders.addBindValue(importId);
         if (const Result<void> done = run(orders); !done)
             return done;

@@ -2,23 +2,15 @@
 
 #include "calendar/WrittenDate.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/RowValues.h"
+#include "orders/RowStatement.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace larkpost::orders {
-namespace {
-
-QString rowJson(const QStringList& values)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
 
 Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, const QString& path,
                                                       const FieldMapping& mapping,
@@ -35,8 +27,15 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
         const QString importedAt = storedTime(now);
         const QString importDay = now.toLocalTime().date().toString(Qt::ISODate);
         {
+            // The orders added get the ids after the last one there: the
+            // write lock is held until the end.
             QSqlQuery record(database.connection());
-            record.prepare(QStringLiteral("INSERT INTO imports (file_name, imported_at) VALUES (COALESCE(?, ''), ?) RETURNING id"));
+            // (On the shared store, where imports run side by side, the
+            // range may hold other imports' orders too: every look-up by the
+            // range also asks for the import's id.)
+            record.prepare(QStringLiteral(
+                "INSERT INTO imports (file_name, imported_at, first_order_id)"
+                " VALUES (COALESCE(?, ''), ?, (SELECT COALESCE(MAX(id), 0) + 1 FROM orders)) RETURNING id"));
             record.addBindValue(QFileInfo(path).fileName());
             record.addBindValue(importedAt);
             if (!record.exec() || !record.next())
@@ -44,20 +43,32 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             counts.importId = record.value(0).toLongLong();
         }
 
-        QSqlQuery insert(database.connection());
+        // One statement prepared, bound and run per row.
         QString columns;
         QString places;
         for (int field = 1; field <= FieldCount; ++field) {
             columns += QStringLiteral(", ") + fieldName(field);
-            places += QStringLiteral(", COALESCE(?, '')");   // an empty value binds as NULL
+            places += QStringLiteral(", ?");
         }
-        insert.prepare(QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
-                                      " row_values, auction_date%1)"
-                                      " VALUES (?, ?, ?, ?, ?, ?%2) ON CONFLICT (header_set_id, identifier) DO NOTHING")
-                           .arg(columns, places));
+        RowStatement insert(database.connection(),
+                               QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
+                                              " row_values, auction_date%1) VALUES (?, ?, ?, ?, ?, ?%2)"
+                                              " ON CONFLICT (header_set_id, identifier) DO NOTHING")
+                                   .arg(columns, places));
+        if (const Result<void>& prepared = insert.prepared(); !prepared)
+            return Failure{prepared.error()};
+        enum Parameter { HeaderSet = 1, Identifier, ImportedAt, ImportId, RowValues, AuctionDate, FirstField };
+        insert.bind(ImportedAt, importedAt);
+        insert.bind(ImportId, counts.importId);
         ColumnPlan plan;
-        qint64 headerSetId = 0;
         QString failure;
+        QString json;   // reused from row to row
+        ListedAmounts amounts;
+        // The 落札日 as stored (ISO), or empty when the text is no date.
+        ReadOnce<QString> storedDay([](const QString& text) {
+            const std::optional<QDate> day = readWrittenDate(text);
+            return day ? day->toString(Qt::ISODate) : QString();
+        });
 
         SalesListSink sink;
         sink.header = [&](const QStringList& headers) {
@@ -70,7 +81,7 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
                 failure = id.error();
                 return false;
             }
-            headerSetId = *id;
+            insert.bind(HeaderSet, *id);
             plan = planColumns(mapping, headers);
             return true;
         };
@@ -78,24 +89,24 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             bool fellBack = false;
             QString auctionDay = importDay;
             if (plan.dateColumn >= 0) {
-                if (const std::optional<QDate> day = readWrittenDate(dateOfRow(plan, values)))
-                    auctionDay = day->toString(Qt::ISODate);
-                else
-                    fellBack = true;
+                const QString day = storedDay(dateOfRow(plan, values));
+                fellBack = day.isEmpty();
+                if (!fellBack)
+                    auctionDay = day;
             }
-            insert.addBindValue(headerSetId);
-            insert.addBindValue(orderIdentifier(plan, values));
-            insert.addBindValue(importedAt);
-            insert.addBindValue(counts.importId);
-            insert.addBindValue(rowJson(values));
-            insert.addBindValue(auctionDay);
-            for (const QString& text : listedFieldsOfRow(plan, values))
-                insert.addBindValue(text);
-            if (!insert.exec()) {
-                failure = QStringLiteral("行 %1: %2").arg(line).arg(queryProblem(insert));
+            const FieldTexts fields = listedFieldsOfRow(plan, values, amounts);
+            writeRowJson(values, json);
+            insert.bind(Identifier, orderIdentifier(plan, values));
+            insert.bind(RowValues, json);
+            insert.bind(AuctionDate, auctionDay);
+            for (int field = 1; field <= FieldCount; ++field)
+                insert.bind(FirstField + field - 1, fields[field]);
+            const Result<int> written = insert.run();
+            if (!written) {
+                failure = QStringLiteral("行 %1: %2").arg(line).arg(written.error());
                 return false;
             }
-            if (insert.numRowsAffected() == 1) {
+            if (*written == 1) {
                 counts.added += 1;
                 counts.dateFallbacks += fellBack ? 1 : 0;
             } else {
@@ -124,7 +135,8 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             return Failure{};
         }
         QSqlQuery added(database.connection());
-        added.prepare(QStringLiteral("UPDATE imports SET added = ? WHERE id = ?"));
+        added.prepare(QStringLiteral(
+            "UPDATE imports SET added = ?, last_order_id = (SELECT MAX(id) FROM orders) WHERE id = ?"));
         added.addBindValue(qint64(counts.added));
         added.addBindValue(counts.importId);
         if (!added.exec())

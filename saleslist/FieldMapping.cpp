@@ -81,13 +81,24 @@ FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values)
     return texts;
 }
 
-FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values)
+ListedAmounts::ListedAmounts()
+    : ReadOnce<QString>(listedAmount)
+{
+}
+
+FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values, ListedAmounts& amounts)
 {
     FieldTexts texts = fieldsOfRow(plan, values);
     for (int field = FirstAmountField; field <= LastAmountField; ++field)
         if (!texts[field].isEmpty())
-            texts[field] = listedAmount(texts[field]);
+            texts[field] = amounts(texts[field]);
     return texts;
+}
+
+FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values)
+{
+    ListedAmounts amounts;
+    return listedFieldsOfRow(plan, values, amounts);
 }
 
 QString dateOfRow(const ColumnPlan& plan, const QStringList& values)

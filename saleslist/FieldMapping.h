@@ -4,6 +4,7 @@
 // the next file from the same site maps itself.
 
 #include "reply/ReplySheet.h"
+#include "saleslist/ReadOnce.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,14 @@ FieldTexts fieldsOfRow(const ColumnPlan& plan, const QStringList& values);
 constexpr int FirstAmountField = 3;
 constexpr int LastAmountField = 5;
 
+// Reads amounts with listedAmount(), once for each text.
+class ListedAmounts : public ReadOnce<QString> {
+public:
+    ListedAmounts();
+};
+
 // fieldsOfRow() with the amounts read by listedAmount().
+FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values, ListedAmounts& amounts);
 FieldTexts listedFieldsOfRow(const ColumnPlan& plan, const QStringList& values);
 
 // The row's text in the date column (empty without one).

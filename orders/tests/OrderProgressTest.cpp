@@ -3,6 +3,7 @@
 // an import, the stages' deadlines.
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/RowValues.h"
 #include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
@@ -198,6 +199,31 @@ TEST_P(Progress, ANewFileHasTheDefaultDeadlinesAndADeadlineTakesZeroTo365Days)
     EXPECT_EQ(changed[0].deadline, ten);
     EXPECT_EQ(changed[1].deadline->days, 365);
     EXPECT_FALSE(changed[2].deadline);
+}
+
+TEST(RowJson, EveryTextReadsBackAsItWas)
+{
+    const QStringList values = {QString(), QStringLiteral("青い壺, \"中古\""), QStringLiteral("C:\\path\\x"),
+                                QStringLiteral("一行目\r\n二行目\tタブ"), QString(QChar(1)) + QChar(0x1f),
+                                QStringLiteral("絵文字 😀 と \u2028")};
+    QString json = QStringLiteral("left from the last row, longer than the next one");
+    writeRowJson(values, json);
+    EXPECT_EQ(rowValuesOfJson(json), values);
+    writeRowJson({}, json);
+    EXPECT_EQ(json, u"[]");
+}
+
+TEST_P(Progress, UndoingAnImportLeavesAnOrderOfALaterOneThatTookAFreedId)
+{
+    const ImportedOrders first = import("注文番号,落札者名\nA-1,山田\nA-2,佐藤\n");
+    const qint64 a1 = idOf(QStringLiteral("A-1"));
+    ASSERT_TRUE(database.deleteOrders({idOf(QStringLiteral("A-2"))}));
+    import("注文番号,落札者名\nA-3,鈴木\n");   // takes the freed id again in the file
+    const qint64 a3 = idOf(QStringLiteral("A-3"));
+    ASSERT_TRUE(database.undoImport(first.importId));
+    EXPECT_FALSE(database.order(a1).value());
+    EXPECT_TRUE(database.order(a3).value());
+    EXPECT_EQ(database.imports().value().at(0).remaining, 1);
 }
 
 LARKPOST_ON_EACH_STORE(Progress);
