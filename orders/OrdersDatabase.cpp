@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -277,6 +278,21 @@ Result<QString> OrdersDatabase::setDamagedFileAside(const QDate& today)
     problem_.clear();
     open();
     return aside;
+}
+
+bool OrdersDatabase::watchChangesByOthers(QObject* context, const std::function<void()>& changed)
+{
+    if (!sharedAddress_ || !isAvailable())
+        return false;
+    QSqlDriver* driver = connection().driver();
+    if (!driver || !driver->subscribeToNotification(QString::fromLatin1(ChangeChannel)))
+        return false;
+    QObject::connect(driver, &QSqlDriver::notification, context,
+                     [changed](const QString&, QSqlDriver::NotificationSource source, const QVariant&) {
+                         if (source == QSqlDriver::OtherSource)
+                             changed();
+                     });
+    return true;
 }
 
 QSqlDatabase OrdersDatabase::connection() const
@@ -608,6 +624,8 @@ Result<void> OrdersDatabase::WriteTransaction::commit()
 {
     if (!started_ || done_)
         return Failure{started_.error()};
+    if (const Result<void> told = announceChange(database_.connection()); !told)
+        return told;
     const Result<void> committed = runText(database_.connection(), QStringLiteral("COMMIT"));
     done_ = committed.ok();
     return committed;

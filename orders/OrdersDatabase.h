@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -93,6 +94,10 @@ public:
     // The shared store's server; none for the file.
     const std::optional<SharedStoreAddress>& sharedAddress() const { return sharedAddress_; }
     QSqlDatabase connection() const;
+    // On the shared store: `changed` runs, in `context`'s thread, whenever
+    // another program committed a change (within moments: the server tells).
+    // False for the file, or when the server does not listen.
+    bool watchChangesByOthers(QObject* context, const std::function<void()>& changed);
 
     // The reads give nothing (not a failure) while the orders are
     // unavailable: problem() already says why. A query that fails says why.

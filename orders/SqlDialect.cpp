@@ -164,6 +164,13 @@ Result<void> lockSchemaChanges(const QSqlDatabase& db)
     return runText(db, QStringLiteral("SELECT pg_advisory_xact_lock(738270)"));
 }
 
+Result<void> announceChange(const QSqlDatabase& db)
+{
+    if (dialectOf(db) == SqlDialect::Sqlite)
+        return {};
+    return runText(db, QStringLiteral("NOTIFY %1").arg(QString::fromLatin1(ChangeChannel)));
+}
+
 QString sqlProblem(const QSqlError& error, SqlDialect dialect)
 {
     return dialect == SqlDialect::Postgres ? postgresProblem(error) : sqliteProblem(error);

@@ -41,6 +41,13 @@ Result<void> writeSchemaVersion(const QSqlDatabase& db, int version);
 // other. (SQLite's write lock already does.)
 Result<void> lockSchemaChanges(const QSqlDatabase& db);
 
+// The channel on which every program that writes the shared store tells the
+// others, at its commit, that the orders changed.
+inline constexpr char ChangeChannel[] = "larkpost_orders";
+// Inside a writing transaction: the others hear of it once it is committed.
+// (Nothing on SQLite, whose windows read again when they act.)
+Result<void> announceChange(const QSqlDatabase& db);
+
 // A database error in words for the user.
 QString sqlProblem(const QSqlError& error, SqlDialect dialect);
 // The query's last error in words for the user.

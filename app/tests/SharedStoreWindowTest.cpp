@@ -4,15 +4,18 @@
 #include "app/tests/ModalDialog.h"
 #include "app/tests/WindowFixture.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/OrdersImport.h"
 #include "orders/tests/TestStores.h"
 #include "orders/window/OrdersWindow.h"
 #include "orders/window/StoreOpening.h"
+#include "tests/support/TestFiles.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace larkpost;
@@ -114,6 +117,29 @@ TEST_P(SharedStoreWindow, IsChosenInTheWindowAndAsksForAPasswordOnlyWhenNoneIsFo
     EXPECT_TRUE(secondAsk.contains(u"パスワードが違います")) << secondAsk.toStdString();
     EXPECT_TRUE(window->ordersWindow()->database().isAvailable())
         << window->ordersWindow()->database().problem().toStdString();
+}
+
+TEST_P(SharedStoreWindow, ShowsWhatAnotherProgramChangesWithinTwoSeconds)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    chooseServer(openOrders(), testServer(QUrl(store.address()).path().mid(1)));
+    orders::OrdersWindow& orders = *window->ordersWindow();
+    ASSERT_TRUE(orders.database().isAvailable()) << orders.database().problem().toStdString();
+    QAbstractItemModel& listed = *orders.findChild<QTableView*>("OrderTable")->model();
+    ASSERT_EQ(listed.rowCount(), 0);
+
+    // Another PC imports a list and adds a stage.
+    const QString list = dir.filePath("list.csv");
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+    const std::unique_ptr<orders::OrdersDatabase> other = store.open();
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    ASSERT_TRUE(orders::importSalesList(*other, list, orders::mappingByTitles(headers, defaultTitles())));
+    ASSERT_TRUE(other->addStage(QStringLiteral("評価"), {}));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed.rowCount() == 2; }, 2000));
+    auto* stages = orders.findChild<QComboBox*>("StageChoice");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stages->findText(QStringLiteral("評価")) >= 0; }, 2000));
 }
 
 TEST_P(SharedStoreWindow, AServerThatCannotBeReachedIsNamedAndTheStoreCanStillBeChosenAgain)

@@ -63,6 +63,11 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     reloadStages();
     reloadOrders();
     showAvailability();
+    // What others change on the shared store shows here without a click.
+    database_->watchChangesByOthers(this, [this] {
+        reloadStages();
+        reloadOrders();
+    });
 }
 
 void OrdersWindow::showAvailability()
