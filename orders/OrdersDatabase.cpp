@@ -133,6 +133,15 @@ const char* const Version2Statements[] = {
     "CREATE INDEX orders_by_stage ON orders(stage_id) WHERE stage_id IS NOT NULL",
 };
 
+// What only the shared store keeps: who works on which order, so that two
+// people do not answer the same buyer.
+const char* const SharedStoreStatements[] = {
+    "CREATE TABLE order_claims ("
+    " order_id INTEGER PRIMARY KEY REFERENCES orders(id) ON DELETE CASCADE,"
+    " staff TEXT NOT NULL,"
+    " claimed_at TEXT NOT NULL)",
+};
+
 struct DefaultDeadline {
     const char16_t* stage;
     Deadline deadline;
@@ -432,6 +441,9 @@ Result<void> OrdersDatabase::createSchema()
             return made;
         if (const Result<void> made = runAll(db, Version2Statements); !made)
             return made;
+        if (dialectOf(db) == SqlDialect::Postgres)
+            if (const Result<void> made = runAll(db, SharedStoreStatements); !made)
+                return made;
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
         const QStringList names = defaultStageNames();
@@ -935,6 +947,36 @@ Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qi
             return Failure{done.error()};
         return outcome;
     });
+}
+
+Result<void> OrdersDatabase::claimOrder(qint64 orderId, const QString& staff, const QDateTime& at)
+{
+    if (!sharedAddress_)
+        return {};
+    return changeOne(*this,
+                     QStringLiteral("INSERT INTO order_claims (order_id, staff, claimed_at) VALUES (?, ?, ?)"
+                                    " ON CONFLICT (order_id) DO UPDATE SET staff = excluded.staff,"
+                                    " claimed_at = excluded.claimed_at"),
+                     {orderId, staff, storedTime(at)});
+}
+
+Result<std::optional<Claim>> OrdersDatabase::claimByOthers(qint64 orderId, const QString& staff,
+                                                          const QDateTime& now) const
+{
+    if (!sharedAddress_ || !isAvailable())
+        return std::optional<Claim>();
+    QSqlQuery query(connection());
+    // The stored times are UTC in one format: they compare as text.
+    query.prepare(QStringLiteral("SELECT staff, claimed_at FROM order_claims"
+                                 " WHERE order_id = ? AND staff <> ? AND claimed_at >= ?"));
+    query.addBindValue(orderId);
+    query.addBindValue(staff);
+    query.addBindValue(storedTime(now.addSecs(-ClaimMinutes * 60)));
+    if (const Result<void> read = run(query); !read)
+        return Failure{read.error()};
+    if (!query.next())
+        return std::optional<Claim>();
+    return std::optional(Claim{query.value(0).toString(), QDateTime::fromString(query.value(1).toString(), Qt::ISODate)});
 }
 
 Result<std::vector<ReplyRecord>> OrdersDatabase::replies(qint64 orderId) const

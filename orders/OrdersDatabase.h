@@ -56,6 +56,12 @@ struct RecordedReply {
     qint64 version = 0;              // the order's version now
 };
 
+// Someone working on an order of the shared store.
+struct Claim {
+    QString staff;
+    QDateTime since;   // UTC
+};
+
 struct ReplyRecord {
     QString stageName;
     QDateTime sentAt;       // UTC
@@ -133,6 +139,15 @@ public:
                                           const QDateTime& sentAt, qint64 seenVersion);
     // Oldest first.
     Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
+
+    // How long selecting an order marks it as someone's.
+    static constexpr int ClaimMinutes = 10;
+    // On the shared store, `staff` works on the order from `at` on (nothing
+    // for the file).
+    Result<void> claimOrder(qint64 orderId, const QString& staff, const QDateTime& at);
+    // Someone other than `staff` who took the order in the ClaimMinutes
+    // before `now`; none for the file.
+    Result<std::optional<Claim>> claimByOthers(qint64 orderId, const QString& staff, const QDateTime& now) const;
     // Each stage's name -> the local day its reply was first recorded.
     Result<QMap<QString, QDate>> stageDays(qint64 orderId) const;
 

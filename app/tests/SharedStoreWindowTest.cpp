@@ -142,6 +142,36 @@ TEST_P(SharedStoreWindow, ShowsWhatAnotherProgramChangesWithinTwoSeconds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stages->findText(QStringLiteral("評価")) >= 0; }, 2000));
 }
 
+TEST_P(SharedStoreWindow, AnOrderSomeoneElseTookLatelyShowsWhoAndStillOpens)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    const QString list = dir.filePath("list.csv");
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+    const std::unique_ptr<orders::OrdersDatabase> other = store.open();
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    ASSERT_TRUE(orders::importSalesList(*other, list, orders::mappingByTitles(headers, defaultTitles())));
+    const QDateTime taken = QDateTime::currentDateTimeUtc().addSecs(-120);
+    ASSERT_TRUE(other->claimOrder(1, QStringLiteral("太郎"), taken));
+    ASSERT_TRUE(other->claimOrder(2, QStringLiteral("太郎"), taken.addSecs(-11 * 60)));   // long ago
+
+    chooseServer(openOrders(), testServer(QUrl(store.address()).path().mid(1)));
+    orders::OrdersWindow& orders = *window->ordersWindow();
+    auto& table = *orders.findChild<QTableView*>("OrderTable");
+    auto* status = orders.findChild<QLabel*>("OrdersStatus");
+    table.setCurrentIndex(table.model()->index(0, 1));
+    EXPECT_EQ(status->text(), QStringLiteral("担当: 太郎 (%1 から)").arg(taken.toLocalTime().toString("HH:mm")));
+    EXPECT_EQ(orders.selectedOrder(), 1);
+    EXPECT_EQ(text(1), "山田");
+
+    table.setCurrentIndex(table.model()->index(1, 1));
+    EXPECT_FALSE(status->text().contains(u"担当")) << status->text().toStdString();
+    // The other PC now sees this user on the order.
+    const auto mine = other->claimByOthers(2, QStringLiteral("太郎"), QDateTime::currentDateTimeUtc()).value();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->staff, "花子");
+}
+
 TEST_P(SharedStoreWindow, AServerThatCannotBeReachedIsNamedAndTheStoreCanStillBeChosenAgain)
 {
     state.ordersDatabasePath = dir.filePath("orders.sqlite");

@@ -5,6 +5,7 @@
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/SharedStoreConnection.h"
 #include "orders/window/MappingDialog.h"
 #include "orders/window/SalesListMessages.h"
 #include "orders/window/StagesDialog.h"
@@ -266,6 +267,26 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedOrder_ = id;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
+    showClaim(id);
+}
+
+void OrdersWindow::showClaim(qint64 orderId)
+{
+    // On the shared store: who else took this order lately; it can still be
+    // worked on, and it is now this user's.
+    const std::optional<SharedStoreAddress>& shared = database_->sharedAddress();
+    if (!shared)
+        return;
+    const QString me = staffName(*shared);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Result<std::optional<Claim>> other = database_->claimByOthers(orderId, me, now);
+    if (other && *other)
+        showStatus(QStringLiteral("担当: %1 (%2 から)")
+                       .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm"))));
+    else
+        showStatus(QString());
+    if (const Result<void> claimed = database_->claimOrder(orderId, me, now); !claimed)
+        showStatus(claimed.error());
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)

@@ -69,6 +69,7 @@ signals:
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
+    void showClaim(qint64 orderId);
     void stageChosen(int index);
     void noteEdited();
     void reloadStages();
