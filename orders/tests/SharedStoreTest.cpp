@@ -1,6 +1,7 @@
 // Reaching the shared store: the addresses the user gives, the server's
 // answers (no server, a password wanted, a wrong one), and what both kinds of
 // store do alike when several programs use one store.
+#include "orders/CopyToSharedStore.h"
 #include "orders/OrdersImport.h"
 #include "orders/SharedStoreConnection.h"
 #include "orders/tests/TestStores.h"
@@ -265,3 +266,61 @@ TEST_P(StoreTogether, AStageMovedByAnotherProgramMeanwhileIsKeptAndTheReplyToo)
     EXPECT_FALSE(third->changedMeanwhile);
     EXPECT_EQ(theirs->order(1).value()->stageId, stages[2].id);
 }
+
+// Copying the orders of this PC's file into a store: all or nothing, once.
+class CopyToStore : public OnEachStore {};
+
+TEST_P(CopyToStore, CopiesOrdersStagesMappingsAndRepliesOnceAndAllOrNothing)
+{
+    // The file on this PC: two orders, one with two replies, a stage of its own.
+    TestStore local(StoreKind::Local);
+    const std::unique_ptr<OrdersDatabase> file = local.open();
+    const QString list = local.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名,落札価格\nA-1,山田,壺,\nA-2,佐藤,皿,1500\n");
+    const QStringList headers{"注文番号", "落札者名", "商品名", "落札価格"};
+    ASSERT_TRUE(importSalesList(*file, list, mappingByTitles(headers, defaultTitles())));
+    const Result<qint64> rated = file->addStage(QStringLiteral("評価"), QStringLiteral("/t/rate.txt"));
+    ASSERT_TRUE(rated);
+    const QDateTime sent(QDate(2026, 12, 16), QTime(3, 0), Qt::UTC);
+    ASSERT_TRUE(file->recordReply(2, file->stages().value()[0].id, QStringLiteral("お礼"), sent));
+    ASSERT_TRUE(file->recordReply(2, *rated, QStringLiteral("評価しました"), sent.addSecs(60)));
+
+    const std::unique_ptr<OrdersDatabase> shared = store.open();
+    // A copy that fails on its way adds nothing.
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE replies RENAME TO taken_away")));
+    EXPECT_FALSE(copyToSharedStore(*file, *shared));
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE taken_away RENAME TO replies")));
+    EXPECT_EQ(shared->orderCount().value(), 0);
+    EXPECT_EQ(shared->stages().value().size(), defaultStageNames().size());
+
+    const Result<CopiedOrders> first = copyToSharedStore(*file, *shared);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_EQ(first->orders, 2);
+    EXPECT_EQ(first->replies, 2);
+    const Result<CopiedOrders> second = copyToSharedStore(*file, *shared);
+    ASSERT_TRUE(second) << second.error().toStdString();
+    EXPECT_EQ(second->orders, 0);
+    EXPECT_EQ(second->known, 2);
+    EXPECT_EQ(shared->orderCount().value(), 2);
+    EXPECT_EQ(shared->imports().value().size(), 1u);
+
+    qint64 sato = 0;
+    for (const OrderProgress& order : std::vector<OrderProgress>(shared->orderProgress().value()))
+        if (order.identifier == u"A-2")
+            sato = order.id;
+    const std::optional<StoredOrder> order = shared->order(sato).value();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->fields[1], "佐藤");
+    EXPECT_EQ(order->rowValues, QStringList({"A-2", "佐藤", "皿", "1500"}));
+    const std::vector<Stage> stages = shared->stages().value();
+    ASSERT_EQ(stages.size(), defaultStageNames().size() + 1);
+    EXPECT_EQ(stages.back().templatePath, "/t/rate.txt");
+    EXPECT_EQ(order->stageId, stages.back().id);
+    const std::vector<ReplyRecord> record = shared->replies(sato).value();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1].reply, "評価しました");
+    EXPECT_EQ(record[1].sentAt, sent.addSecs(60));
+    EXPECT_TRUE(shared->storedMapping(headers).value());
+}
+
+LARKPOST_ON_EACH_STORE(CopyToStore);
