@@ -34,6 +34,7 @@ void TLarkpostFrm::OrdersBtnClick()
         ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_,
                                                  orders::openOrdersStore(this, ordersStore_, state_.ordersDatabasePath),
                                                  this);
+        ordersWindow_->setLocalStorePath(state_.ordersDatabasePath);
         connect(ordersWindow_, &orders::OrdersWindow::storeChosen, this, &TLarkpostFrm::ordersStoreChosen);
         // Selecting an order fills the sheet; the field rows show it. A result
         // page on show is rendered again when the order or the stage's template

@@ -172,6 +172,35 @@ TEST_P(SharedStoreWindow, AnOrderSomeoneElseTookLatelyShowsWhoAndStillOpens)
     EXPECT_EQ(mine->staff, "花子");
 }
 
+TEST_P(SharedStoreWindow, TakesTheOrdersOfThisPcOnceFromItsButton)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    state.ordersDatabasePath = dir.filePath("orders.sqlite");
+    {
+        orders::OrdersDatabase file(state.ordersDatabasePath);
+        const QString list = dir.filePath("list.csv");
+        testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+        const QStringList headers{"注文番号", "落札者名", "商品名"};
+        ASSERT_TRUE(orders::importSalesList(file, list, orders::mappingByTitles(headers, defaultTitles())));
+    }
+    orders::OrdersWindow& local = openOrders();
+    EXPECT_FALSE(local.findChild<QPushButton*>("CopyToSharedBtn")->isVisible());
+    chooseServer(local, testServer(QUrl(store.address()).path().mid(1)));
+    orders::OrdersWindow& shared = *window->ordersWindow();
+    auto* copy = shared.findChild<QPushButton*>("CopyToSharedBtn");
+    ASSERT_TRUE(copy->isVisible());
+
+    platform.scriptConfirm(Answer::Yes);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(shared.findChild<QTableView*>("OrderTable")->model()->rowCount(), 2);
+    EXPECT_TRUE(shared.findChild<QLabel*>("OrdersStatus")->text().contains(u"注文 2 件"));
+    platform.scriptConfirm(Answer::Yes);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_TRUE(shared.findChild<QLabel*>("OrdersStatus")->text().contains(u"注文 0 件と返信 0 件を写しました (2 件はすでに"))
+        << shared.findChild<QLabel*>("OrdersStatus")->text().toStdString();
+    EXPECT_EQ(shared.database().orderCount().value(), 2);
+}
+
 TEST_P(SharedStoreWindow, AServerThatCannotBeReachedIsNamedAndTheStoreCanStillBeChosenAgain)
 {
     state.ordersDatabasePath = dir.filePath("orders.sqlite");

@@ -2,6 +2,7 @@
 
 #include "editor/TemplateEditor.h"
 #include "editor/TemplateFiles.h"
+#include "orders/CopyToSharedStore.h"
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -80,6 +82,7 @@ void OrdersWindow::showAvailability()
         if (control != status_ && control != storeButton_)
             control->setEnabled(available);
     startAfresh_->setVisible(database_->isDamaged());
+    copyButton_->setVisible(database_->isShared());
     startAfresh_->setEnabled(database_->isDamaged());
     if (!available)
         showStatus(database_->problem());
@@ -151,6 +154,8 @@ void OrdersWindow::buildControls()
     startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
     startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
     startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
+    copyButton_ = new QPushButton(QStringLiteral("この PC の注文を共有データベースへ..."), this);
+    copyButton_->setObjectName(QStringLiteral("CopyToSharedBtn"));
     storeButton_ = new QPushButton(QStringLiteral("保存先..."), this);
     storeButton_->setObjectName(QStringLiteral("StoreBtn"));
     storeButton_->setToolTip(QStringLiteral("注文をこの PC に置くか、共有データベースに置くか"));
@@ -176,6 +181,7 @@ void OrdersWindow::buildControls()
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(startAfresh_);
+    statusRow->addWidget(copyButton_);
     layout->addLayout(statusRow);
     resize(720, 420);
 
@@ -184,6 +190,7 @@ void OrdersWindow::buildControls()
     connect(recordButton, &QPushButton::clicked, this, &OrdersWindow::showRecord);
     connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
     connect(storeButton_, &QPushButton::clicked, this, &OrdersWindow::chooseStore);
+    connect(copyButton_, &QPushButton::clicked, this, &OrdersWindow::copyLocalOrders);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
@@ -206,6 +213,48 @@ void OrdersWindow::chooseStore()
     if (chosen == database_->sharedAddress() && database_->isAvailable())
         return;
     emit storeChosen(chosen);
+}
+
+void OrdersWindow::copyLocalOrders()
+{
+    const QString path = localPath_.isEmpty() ? OrdersDatabase::defaultPath() : localPath_;
+    // Opening a missing file would make an empty one.
+    if (!QFileInfo::exists(path)) {
+        platform_.showError(this, QStringLiteral("この PC に注文の記録 (%1) がありません。").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const OrdersDatabase local(path);
+    if (!local.isAvailable()) {
+        platform_.showError(this, local.problem());
+        return;
+    }
+    const Result<qint64> count = local.orderCount();
+    if (platform_.confirm(this, QStringLiteral("この PC の注文 %1 件と返信の記録を共有データベース %2 へ写しますか？\n"
+                                               "共有データベースにすでにある注文はそのままです。")
+                                    .arg(count ? *count : 0)
+                                    .arg(database_->path()))
+        != Answer::Yes)
+        return;
+    QProgressDialog progress(QStringLiteral("この PC の注文を写しています..."), QStringLiteral("中止"), 0, ProgressSteps,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const Result<CopiedOrders> copied = copyToSharedStore(local, *database_, [&](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    reloadStages();
+    reloadOrders();
+    if (!copied) {
+        platform_.showError(this, QStringLiteral("この PC の注文を写せませんでした。共有データベースには何も加えていません。\n%1")
+                                      .arg(copied.error()));
+        return;
+    }
+    showStatus(QStringLiteral("注文 %1 件と返信 %2 件を写しました (%3 件はすでにありました)。")
+                   .arg(copied->orders)
+                   .arg(copied->replies)
+                   .arg(copied->known));
 }
 
 void OrdersWindow::showStatus(const QString& text)

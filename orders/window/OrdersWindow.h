@@ -53,6 +53,11 @@ public:
     void showRecord();
     // 保存先...: the user chooses where the orders are kept.
     void chooseStore();
+    // The orders file on this PC (empty: the default one), whose orders the
+    // shared store can take once.
+    void setLocalStorePath(const QString& path) { localPath_ = path; }
+    // この PC の注文を共有データベースへ...
+    void copyLocalOrders();
 
     // The sheet's options changed: the list tidies its amounts again.
     void sheetOptionsChanged();
@@ -94,6 +99,8 @@ private:
     QLabel* status_ = nullptr;
     QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
     QPushButton* storeButton_ = nullptr;   // usable while the store is not
+    QPushButton* copyButton_ = nullptr;    // shown for the shared store only
+    QString localPath_;
     std::optional<qint64> selectedOrder_;
     std::optional<qint64> chosenStage_;
     bool reloading_ = false;
