@@ -59,9 +59,13 @@ struct Cost {
     double wall = 0;   // ms
 };
 
+// One import into a new orders file (which stays for what follows).
 Cost importCost(const QTemporaryDir& dir, const QString& list, int rows)
 {
-    orders::OrdersDatabase database(dir.filePath(QStringLiteral("orders-%1.sqlite").arg(rows)));
+    const QString file = dir.filePath(QStringLiteral("orders-%1.sqlite").arg(rows));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+    orders::OrdersDatabase database(file);
     const QStringList headers = {"注文番号", "落札者名", "商品名", "落札価格", "発送料金", "メモ", "終了日時"};
     QElapsedTimer timer;
     timer.start();
@@ -95,22 +99,17 @@ Cost runCost(const QStringList& arguments, const QString& program = QStringLiter
 }
 
 // The anchor of the import: the sqlite3 shell importing the same file into a
-// new table of a new file, best of three.
+// new table of a new file.
 std::optional<Cost> sqliteShellImport(const QTemporaryDir& dir, const QString& list)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty())
         return std::nullopt;
-    Cost best{1e300, 1e300};
-    for (int run = 0; run < 3; ++run) {
-        const QString file = dir.filePath(QStringLiteral("shell-%1.db").arg(run));
-        QFile::remove(file);
-        const Cost cost = runCost({file, QStringLiteral(".import --csv %1 t").arg(list)}, shell);
-        best.cpu = std::min(best.cpu, cost.cpu);
-        best.wall = std::min(best.wall, cost.wall);
-        QFile::remove(file);
-    }
-    return best;
+    const QString file = dir.filePath(QStringLiteral("shell.db"));
+    QFile::remove(file);
+    const Cost cost = runCost({file, QStringLiteral(".import --csv %1 t").arg(list)}, shell);
+    QFile::remove(file);
+    return cost;
 }
 
 // The day's list from the store (the progress read in one query, then the
@@ -178,9 +177,19 @@ void runOrdersBench()
     for (int i = 0; i < 2; ++i) {
         const int rows = sizes[i];
         const QString list = writeSalesList(dir, rows);
-        const Cost imported = importCost(dir, list, rows);
+        // The best of three each, taken in turns, so that both see the
+        // machine's load alike.
+        Cost imported{1e300, 1e300};
+        std::optional<Cost> shell;
+        for (int run = 0; run < 3; ++run) {
+            const Cost ours = importCost(dir, list, rows);
+            imported = {std::min(imported.cpu, ours.cpu), std::min(imported.wall, ours.wall)};
+            if (const std::optional<Cost> theirs = sqliteShellImport(dir, list))
+                shell = Cost{std::min(shell ? shell->cpu : 1e300, theirs->cpu),
+                             std::min(shell ? shell->wall : 1e300, theirs->wall)};
+        }
         importPerRow[i] = print("import", rows, imported);
-        if (const std::optional<Cost> shell = sqliteShellImport(dir, list))
+        if (shell)
             std::printf("orders: sqlite3 .import --csv of the same %d rows %.1f ms CPU (%.1f ms wall): the import "
                         "takes %.2fx (at most 3x)\n",
                         rows, shell->cpu, shell->wall, imported.cpu / shell->cpu);

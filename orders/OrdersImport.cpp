@@ -11,6 +11,26 @@
 #include <QSqlQuery>
 
 namespace larkpost::orders {
+namespace {
+
+// Foreign keys are checked again when this ends (the setting is the
+// connection's, and cannot change inside a transaction).
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(const QSqlDatabase& connection)
+        : connection_(connection)
+    {
+        QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+    ~ForeignKeysOff() { QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = ON")); }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    QSqlDatabase connection_;
+};
+
+} // namespace
 
 Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, const QString& path,
                                                       const FieldMapping& mapping,
@@ -21,6 +41,9 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
     bool cancelled = false;
     // The transaction's own failures are the orders file's.
     std::optional<SalesListProblem> listProblem;
+    // The rows refer only to the header set and the import kept just before
+    // them: checking the references row by row would cost every row.
+    const ForeignKeysOff unchecked(database.connection());
     Result<ImportedOrders> imported = database.inWriteTransaction([&]() -> Result<ImportedOrders> {
         ImportedOrders counts;
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -43,10 +66,15 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             counts.importId = record.value(0).toLongLong();
         }
 
-        // One statement prepared, bound and run per row.
+        // One statement prepared, bound and run per row. Fields without a
+        // column keep their default ''.
         QString columns;
         QString places;
+        std::vector<int> mappedFields;
         for (int field = 1; field <= FieldCount; ++field) {
+            if (mapping.headers[field].isEmpty())
+                continue;
+            mappedFields.push_back(field);
             columns += QStringLiteral(", ") + fieldName(field);
             places += QStringLiteral(", ?");
         }
@@ -99,8 +127,8 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             insert.bind(Identifier, orderIdentifier(plan, values));
             insert.bind(RowValues, json);
             insert.bind(AuctionDate, auctionDay);
-            for (int field = 1; field <= FieldCount; ++field)
-                insert.bind(FirstField + field - 1, fields[field]);
+            for (std::size_t index = 0; index < mappedFields.size(); ++index)
+                insert.bind(FirstField + static_cast<int>(index), fields[mappedFields[index]]);
             const Result<int> written = insert.run();
             if (!written) {
                 failure = QStringLiteral("行 %1: %2").arg(line).arg(written.error());

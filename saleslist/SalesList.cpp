@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <csv.h>
 #include <memory>
@@ -115,12 +116,17 @@ Result<Encoding, Problem> settleEncoding(QIODevice& device, bool byteOrderMark)
     return *cp932 ? Encoding::Cp932 : Encoding::Neither;
 }
 
-std::optional<QString> decodeValue(const QByteArray& bytes, Encoding encoding)
+// `utf8` checks and decodes in one pass (a byte order mark inside a value
+// is kept as the character it is).
+std::optional<QString> decodeValue(QByteArrayView bytes, Encoding encoding, QStringDecoder& utf8)
 {
     if (encoding != Encoding::Cp932) {
-        if (!QByteArrayView(bytes).isValidUtf8())
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            utf8.resetState();
             return std::nullopt;
-        return QString::fromUtf8(bytes);
+        }
+        return text;
     }
     QString text = cp932::decode(bytes);
     for (const QChar c : std::as_const(text))
@@ -151,30 +157,35 @@ class Reader {
 public:
     Reader(const SalesListSink& sink, Encoding encoding) : sink_(sink), encoding_(encoding) {}
 
-    // Called by libcsv for each value and each row end.
+    // Called by libcsv for each value and each row end. Each value is
+    // decoded as it comes, without a copy of its bytes.
     static void onValue(void* bytes, std::size_t size, void* self)
     {
         auto& reader = *static_cast<Reader*>(self);
-        reader.values_.append(QByteArray(static_cast<const char*>(bytes), static_cast<qsizetype>(size)));
         reader.pendingBytes_ += static_cast<qint64>(size);
+        if (reader.undecodable_)
+            return;
+        std::optional<QString> text =
+            decodeValue(QByteArrayView(static_cast<const char*>(bytes), static_cast<qsizetype>(size)), reader.encoding_,
+                        reader.utf8_);
+        if (text)
+            reader.values_.append(std::move(*text));
+        else
+            reader.undecodable_ = true;
     }
     static void onRowEnd(int, void* self) { static_cast<Reader*>(self)->finishRow(); }
 
     void finishRow()
     {
-        QList<QByteArray> raw = std::exchange(values_, {});
+        // The next row starts with room for as many values.
+        const QStringList texts = std::exchange(values_, {});
+        values_.reserve(texts.size());
         pendingBytes_ = 0;
         if (stop_)
             return;
-        QStringList texts;
-        texts.reserve(raw.size());
-        for (const QByteArray& bytes : raw) {
-            std::optional<QString> text = decodeValue(bytes, encoding_);
-            if (!text) {
-                reject(Problem{.code = Problem::Code::NotText, .encoding = encoding_});
-                return;
-            }
-            texts.append(std::move(*text));
+        if (std::exchange(undecodable_, false)) {
+            reject(Problem{.code = Problem::Code::NotText, .encoding = encoding_});
+            return;
         }
         if (headers_.isEmpty()) {
             takeHeader(texts);
@@ -276,6 +287,7 @@ public:
                     // The row is bad; reading goes on with a fresh parser at the
                     // next line.
                     values_.clear();
+                    undecodable_ = false;
                     pendingBytes_ = 0;
                     reject(Problem{.code = Problem::Code::MisplacedQuote});
                     csv_free(&parser);
@@ -316,7 +328,10 @@ public:
 private:
     const SalesListSink& sink_;
     Encoding encoding_;
-    QList<QByteArray> values_;
+    QStringDecoder utf8_{QStringDecoder::Utf8,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+    QStringList values_;         // the row's values so far
+    bool undecodable_ = false;   // one of them is no text in the encoding
     qint64 pendingBytes_ = 0;
     QStringList headers_;
     qsizetype rowLine_ = 1;

@@ -11,7 +11,7 @@ packages=(
     fonts-ipafont-gothic
     qt6-translations-l10n
     dpkg-dev lintian appstream desktop-file-utils man-db
-    libcsv-dev libqt6sql6-sqlite
+    libcsv-dev libqt6sql6-sqlite libsqlite3-dev
     # The shared orders store: Qt SQL's PostgreSQL driver, libpq for reading
     # connection strings and asking whether a password is needed, and the
     # server that the database tests start a throw-away cluster of
@@ -26,9 +26,9 @@ if [ "${LARKPOST_WITH_FUZZ:-0}" = 1 ]; then
 fi
 # What the scripts under bench/ use: Xvfb, X tools and the X stopwatch's
 # library (libxcb-damage0-dev) for the start-up, GNU
-# time for peak memory.
+# time for peak memory, the sqlite3 shell beside the orders import.
 if [ "${LARKPOST_WITH_BENCH:-0}" = 1 ]; then
-    packages+=(xvfb xauth xdotool x11-utils time libxcb-damage0-dev)
+    packages+=(xvfb xauth xdotool x11-utils time libxcb-damage0-dev sqlite3)
 fi
 
 missing=()

@@ -120,3 +120,35 @@ TEST_F(UpgradedFile, ACopyOfTheOldFileIsKeptBesideItAndNeverWrittenOver)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("copy"));
 }
+
+TEST_F(UpgradedFile, TheCopyHoldsWhatIsStillInTheWriteAheadLog)
+{
+    // Another program holds the file open with a change not yet folded into it.
+    const QString other = QStringLiteral("other program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery change(db);
+        ASSERT_TRUE(change.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        ASSERT_TRUE(change.exec(QStringLiteral("UPDATE orders SET note = 'in the log' WHERE id = 3")));
+        ASSERT_TRUE(QFile::exists(path() + QStringLiteral("-wal")));
+
+        OrdersDatabase database(path());
+        ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+        EXPECT_EQ(database.order(3).value()->note, u"in the log");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+        copy.setDatabaseName(path() + QStringLiteral(".v1-backup"));
+        ASSERT_TRUE(copy.open());
+        QSqlQuery note(copy);
+        ASSERT_TRUE(note.exec(QStringLiteral("SELECT note FROM orders WHERE id = 3")) && note.next());
+        EXPECT_EQ(note.value(0).toString(), u"in the log");
+        note.finish();
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+}
