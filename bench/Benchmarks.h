@@ -9,6 +9,8 @@ void runBlocksBench();
 void runPasteBench();
 void runOpenBench();
 void runOrdersBench();
+// Beside a PostgreSQL server only (scripts/with-postgres.sh).
+void runSharedStoreBench();
 
 // The field values the rendering benchmarks use (bench_render.cpp).
 #include "reply/ReplySheet.h"

@@ -32,5 +32,7 @@ int main(int argc, char** argv)
     // Not part of the default run: it writes 110,000 files.
     if (only && std::strcmp(only, "orders") == 0)
         runOrdersBench();
+    if (only && std::strcmp(only, "shared-store") == 0)
+        runSharedStoreBench();
     return 0;
 }
