@@ -4,6 +4,7 @@
 #include "orders/SharedStoreConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -296,6 +298,7 @@ bool OrdersDatabase::watchChangesByOthers(QObject* context, const std::function<
     QSqlDriver* driver = connection().driver();
     if (!driver || !driver->subscribeToNotification(QString::fromLatin1(ChangeChannel)))
         return false;
+    watchingOthers_ = true;
     QObject::connect(driver, &QSqlDriver::notification, context,
                      [changed](const QString&, QSqlDriver::NotificationSource source, const QVariant&) {
                          if (source == QSqlDriver::OtherSource)
@@ -381,9 +384,16 @@ void OrdersDatabase::prepareSchema()
     if (*found > SchemaVersion)
         return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
     if (dialectOf(db) == SqlDialect::Sqlite) {
+        // Changing the journal does not wait for the lock: another program
+        // making a new file at the same moment holds it briefly.
         QSqlQuery journal(db);
-        if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
-            return markUnavailable(sqlError(journal));
+        QElapsedTimer waited;
+        waited.start();
+        while (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next()) {
+            if (!meansBusy(journal.lastError()) || waited.elapsed() > busyTimeoutMs_)
+                return markUnavailable(sqlError(journal));
+            QThread::msleep(20);
+        }
     }
     if (*found == 0) {
         if (const Result<void> created = createSchema(); !created)
@@ -622,8 +632,32 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
     QSqlQuery begin(database_.connection());
     if (begin.exec(beginWriteStatement(dialectOf(database_.connection()))))
         return;
+    // A server that went away and came back: connect again, once.
+    if (database_.reconnectIfLost()) {
+        QSqlQuery again(database_.connection());
+        if (again.exec(beginWriteStatement(SqlDialect::Postgres)))
+            return;
+        started_ = Failure{sqlError(again)};
+        return;
+    }
     // SQLITE_BUSY: another Larkpost kept writing for longer than the wait.
     started_ = Failure{sqlError(begin)};
+}
+
+bool OrdersDatabase::reconnectIfLost()
+{
+    if (!sharedAddress_)
+        return false;
+    QSqlDatabase db = connection();
+    if (!sharedConnectionLost(db))
+        return false;
+    db.close();
+    if (!db.open())
+        return false;
+    // The window that listened to the others hears them again.
+    if (watchingOthers_)
+        db.driver()->subscribeToNotification(QString::fromLatin1(ChangeChannel));
+    return true;
 }
 
 OrdersDatabase::WriteTransaction::~WriteTransaction()

@@ -207,6 +207,9 @@ private:
     Result<RecordedReply> keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                                     const QDateTime& sentAt, std::optional<qint64> seenVersion);
     void openShared();
+    // The shared store's connection was lost (the server went away): opened
+    // again. False when it was not lost, or cannot be opened.
+    bool reconnectIfLost();
     // Refuses a newer schema, makes the tables in an empty store.
     void prepareSchema();
     void closeConnection();
@@ -225,6 +228,7 @@ private:
     int busyTimeoutMs_;
     std::optional<SharedStoreAddress> sharedAddress_;
     QString password_;
+    bool watchingOthers_ = false;
 };
 
 // The time a reply is recorded with: UTC, to the second.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -167,6 +169,19 @@ ConnectionCheck checkSharedStore(const SharedStoreAddress& address, const QStrin
         check.message = QStringLiteral("共有データベース %1 に接続できません: %2").arg(where, said);
     }
     return check;
+}
+
+bool sharedConnectionLost(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return false;
+    if (!db.isOpen())   // an attempt to connect again failed
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 
 void configureSharedStore(QSqlDatabase& db, const SharedStoreAddress& address, const QString& password)

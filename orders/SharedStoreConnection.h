@@ -39,6 +39,10 @@ struct ConnectionCheck {
 // own sources only.
 ConnectionCheck checkSharedStore(const SharedStoreAddress& address, const QString& password = {});
 
+// The QPSQL connection's link to the server broke (the server stopped or the
+// network went): it has to be opened again.
+bool sharedConnectionLost(const QSqlDatabase& db);
+
 // A QPSQL connection to the address; `password` empty: libpq's own sources.
 void configureSharedStore(QSqlDatabase& db, const SharedStoreAddress& address, const QString& password = {});
 

@@ -182,6 +182,12 @@ QString queryProblem(const QSqlQuery& query)
     return sqlProblem(query.lastError(), postgres ? SqlDialect::Postgres : SqlDialect::Sqlite);
 }
 
+bool meansBusy(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == SqliteBusy || code == SqliteLocked;
+}
+
 bool meansDamagedFile(const QSqlError& error)
 {
     const int code = sqliteCode(error);

@@ -52,6 +52,8 @@ Result<void> announceChange(const QSqlDatabase& db);
 QString sqlProblem(const QSqlError& error, SqlDialect dialect);
 // The query's last error in words for the user.
 QString queryProblem(const QSqlQuery& query);
+// Another SQLite connection holds the lock asked for.
+bool meansBusy(const QSqlError& error);
 // The SQLite file is damaged (or no database at all).
 bool meansDamagedFile(const QSqlError& error);
 

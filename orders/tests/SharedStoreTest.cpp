@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,36 @@ TEST_P(SharedServer, SaysWhetherItAnswersAndWhetherAPasswordIsWanted)
     EXPECT_TRUE(database.problem().contains(u"127.0.0.1:1")) << database.problem().toStdString();
 }
 
+namespace {
+
+// Stops or starts the test server's cluster (pg_virtualenv's "regress").
+bool cluster(const char* action)
+{
+    const QString command = QStringLiteral("pg_ctlcluster %1 regress %2 -m fast")
+                                .arg(qEnvironmentVariable("PGVERSION"), QString::fromLatin1(action));
+    return std::system(command.toLocal8Bit().constData()) == 0;
+}
+
+} // namespace
+
+TEST_P(SharedServer, AServerThatStopsSaysSoAndIsUsedAgainOnceItIsBack)
+{
+    const SharedStoreAddress address = testServer(QStringLiteral("postgres"));
+    OrdersDatabase database(address);
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    ASSERT_TRUE(database.addStage(QStringLiteral("評価"), {}));
+
+    ASSERT_TRUE(cluster("stop"));
+    const Result<qint64> away = database.addStage(QStringLiteral("発送準備"), {});
+    ASSERT_TRUE(cluster("start"));
+    ASSERT_FALSE(away);
+    EXPECT_TRUE(away.error().contains(u"つながっていません")) << away.error().toStdString();
+
+    const Result<qint64> back = database.addStage(QStringLiteral("発送準備"), {});
+    EXPECT_TRUE(back) << back.error().toStdString();
+    EXPECT_EQ(database.stages().value().size(), defaultStageNames().size() + 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
 
 // Both kinds of store, used by several programs at once.
@@ -148,7 +179,7 @@ TEST_P(StoreTogether, ProgramsOpeningANewStoreAtOnceMakeItOnce)
     for (std::thread& thread : threads)
         thread.join();
     for (const QString& outcome : outcomes)
-        EXPECT_EQ(outcome, QString::number(defaultStageNames().size()));
+        EXPECT_EQ(outcome, QString::number(defaultStageNames().size())) << outcome.toStdString();
 }
 
 TEST_P(StoreTogether, AStoreOfANewerSchemaIsRefusedUntouched)
