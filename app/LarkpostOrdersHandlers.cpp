@@ -6,12 +6,15 @@
 #include "app/ChildWindowPlacement.h"
 #include "app/OrderDays.h"
 #include "app/SheetView.h"
+#include "orders/OrdersDatabase.h"
 #include "orders/window/OrdersWindow.h"
+#include "orders/window/StoreOpening.h"
 
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 using namespace larkpost;
 
@@ -62,9 +65,12 @@ void TLarkpostFrm::showAndCopyReply()
 void TLarkpostFrm::OrdersBtnClick()
 {
     if (!ordersWindow_) {
-        ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_, state_.ordersDatabasePath,
+        ordersWindow_ = new orders::OrdersWindow(platform_, sheetView_->sheet(), *editor_,
+                                                 orders::openOrdersStore(this, ordersStore_, state_.ordersDatabasePath),
                                                  this);
         ordersWindow_->setCalendar(BusinessCalendar(dateSettings_.daysOff), clock_);
+        ordersWindow_->setLocalStorePath(state_.ordersDatabasePath);
+        connect(ordersWindow_, &orders::OrdersWindow::storeChosen, this, &TLarkpostFrm::ordersStoreChosen);
         // Selecting an order fills the sheet; the field rows show it. A result
         // page on show is rendered again when the order or the stage's template
         // changes: what is copied, mailed and recorded is always the reply of
@@ -90,6 +96,23 @@ bool TLarkpostFrm::replyMayGoOut()
     if (!ordersWindow_ || !ordersWindow_->isVisible())
         return true;
     return ordersWindow_->mayReplyGoOut(reply_, sheetView_->sheet().texts());
+}
+
+void TLarkpostFrm::ordersStoreChosen(const std::optional<SharedStoreAddress>& store)
+{
+    ordersStore_ = store;
+    ordersStoreChosen_ = true;
+    storedOrdersWindowPlacement_ = outerPlacement(*ordersWindow_);
+    ordersWindow_->hide();
+    // The old window, whose button is still being clicked, goes once the
+    // click is over; the new one opens after it (it may ask for a password).
+    QMetaObject::invokeMethod(
+        this,
+        [this, old = std::exchange(ordersWindow_, nullptr)] {
+            delete old;
+            OrdersBtnClick();
+        },
+        Qt::QueuedConnection);
 }
 
 void TLarkpostFrm::recordSentReply()

@@ -11,6 +11,7 @@
 #include "editor/TemplateEditor.h"
 #include "orders/window/OrdersWindow.h"
 #include "settings/DateSettingsFile.h"
+#include "settings/OrdersStoreSettings.h"
 #include "settings/OrdersWindowSettings.h"
 #include "settings/ProfileFile.h"
 #include "settings/TextSet.h"
@@ -39,6 +40,7 @@ void TLarkpostFrm::FormShow()
     const DateSettingsLoadResult dates = readDateSettings(file);
     dateSettings_ = dates.settings;
     storedOrdersWindowPlacement_ = readOrdersWindowPlacement(file);
+    ordersStore_ = readOrdersStore(file);
 
     // A colour that did not convert: the window still opens with what was
     // read, and the report comes once it is on the screen. So does a day off
@@ -72,6 +74,9 @@ void TLarkpostFrm::FormDestroy()
         // Only a run that opened the orders window gives the file its section.
         if (ordersWindow_)
             writeOrdersWindowPlacement(file, outerPlacement(*ordersWindow_));
+        // Only a choice of store made in this run gives the file its section.
+        if (ordersStoreChosen_)
+            writeOrdersStore(file, ordersStore_);
     });
     if (!saved)
         platform_.showError(nullptr, saved.error(), applicationTitle());

@@ -10,6 +10,7 @@
 #include "app/LarkpostState.h"
 #include "platform/Platform.h"
 #include "reply/ReplyDates.h"
+#include "settings/OrdersStoreSettings.h"
 #include "settings/Settings.h"
 
 #include <QDate>
@@ -117,6 +118,9 @@ private:
     larkpost::NamedDays selectedOrderDays() const;
     // Renders the reply on the result page and copies it, as the user does.
     void showAndCopyReply();
+    // The orders window chose another store: it is kept for the next run and
+    // the window opens again on it, where it was.
+    void ordersStoreChosen(const std::optional<larkpost::SharedStoreAddress>& store);
 
     larkpost::Platform& platform_;
     LarkpostState& state_;
@@ -145,4 +149,8 @@ private:
     larkpost::orders::OrdersWindow* ordersWindow_ = nullptr;   // a child window, made when first opened
     // Where the orders window was left last time, read at the first show.
     std::optional<larkpost::WindowPlacement> storedOrdersWindowPlacement_;
+    // The shared store chosen (none: the orders file on this PC), read at the
+    // first show; written back only once the user chose in this run.
+    std::optional<larkpost::SharedStoreAddress> ordersStore_;
+    bool ordersStoreChosen_ = false;
 };

@@ -10,6 +10,8 @@ void runPasteBench();
 void runOpenBench();
 void runOrdersBench();
 void runOrdersCliBench();
+// Beside a PostgreSQL server only (scripts/with-postgres.sh).
+void runSharedStoreBench();
 
 // The field values the rendering benchmarks use (bench_render.cpp).
 #include "reply/ReplySheet.h"

@@ -35,5 +35,7 @@ int main(int argc, char** argv)
     // Not part of the default run either: it imports 100,000 orders six times.
     if (only && std::strcmp(only, "orders-cli") == 0)
         runOrdersCliBench();
+    if (only && std::strcmp(only, "shared-store") == 0)
+        runSharedStoreBench();
     return 0;
 }

@@ -1,15 +1,19 @@
 #include "orders/OrdersDatabase.h"
 
 #include "orders/RowValues.h"
+#include "orders/SharedStoreConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -20,31 +24,9 @@ namespace {
 constexpr char SqliteMagic[] = "SQLite format 3";   // and its terminating zero: 16 bytes
 constexpr int DefaultBusyTimeoutMs = 10000;
 
-// SQLite's primary result codes that the window words.
-enum SqliteCode {
-    SqlitePerm = 3,
-    SqliteBusy = 5,
-    SqliteLocked = 6,
-    SqliteNoMem = 7,
-    SqliteReadOnly = 8,
-    SqliteIoErr = 10,
-    SqliteCorrupt = 11,
-    SqliteFull = 13,
-    SqliteCantOpen = 14,
-    SqliteNotADb = 26,
-};
-
-int sqliteCode(const QSqlError& error)
-{
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber);
-    return isNumber ? code & 0xFF : -1;   // the extended codes keep the primary one in the low byte
-}
-
 bool meansDamaged(const QSqlError& error)
 {
-    const int code = sqliteCode(error);
-    return code == SqliteCorrupt || code == SqliteNotADb;
+    return meansDamagedFile(error);
 }
 
 const QString& damagedText()
@@ -55,7 +37,7 @@ const QString& damagedText()
 
 QString sqlError(const QSqlQuery& query)
 {
-    return sqlProblem(query.lastError());
+    return queryProblem(query);
 }
 
 // (Qt binds an empty QString that is null as NULL: the statements read text
@@ -153,6 +135,15 @@ const char* const Version2Statements[] = {
     "CREATE INDEX orders_by_stage ON orders(stage_id) WHERE stage_id IS NOT NULL",
 };
 
+// What only the shared store keeps: who works on which order, so that two
+// people do not answer the same buyer.
+const char* const SharedStoreStatements[] = {
+    "CREATE TABLE order_claims ("
+    " order_id INTEGER PRIMARY KEY REFERENCES orders(id) ON DELETE CASCADE,"
+    " staff TEXT NOT NULL,"
+    " claimed_at TEXT NOT NULL)",
+};
+
 struct DefaultDeadline {
     const char16_t* stage;
     Deadline deadline;
@@ -175,8 +166,9 @@ QString fromText(Deadline::From from)
 
 Result<void> runAll(const QSqlDatabase& db, const auto& statements)
 {
+    const SqlDialect dialect = dialectOf(db);
     for (const char* statement : statements)
-        if (const Result<void> done = runText(db, QString::fromLatin1(statement)); !done)
+        if (const Result<void> done = runText(db, schemaStatement(dialect, statement)); !done)
             return done;
     return {};
 }
@@ -206,34 +198,6 @@ QStringList defaultStageNames()
             QStringLiteral("受取お礼")};
 }
 
-QString sqlProblem(const QSqlError& error)
-{
-    switch (sqliteCode(error)) {
-    case SqlitePerm:
-    case SqliteReadOnly:
-        return QStringLiteral("書き込みが許されていません。");
-    case SqliteBusy:
-    case SqliteLocked:
-        return QStringLiteral("ほかの Larkpost が注文の記録に書き込み中です。少し待ってからもう一度お試しください。");
-    case SqliteNoMem:
-        return QStringLiteral("メモリが足りません。");
-    case SqliteIoErr:
-        return QStringLiteral("ファイルの読み書きに失敗しました。");
-    case SqliteCorrupt:
-    case SqliteNotADb:
-        return damagedText();
-    case SqliteFull:
-        return QStringLiteral("ディスクがいっぱいです。");
-    case SqliteCantOpen:
-        return QStringLiteral("ファイルを開けません。");
-    default:
-        break;
-    }
-    return error.nativeErrorCode().isEmpty()
-        ? QStringLiteral("データベースの操作に失敗しました。")
-        : QStringLiteral("データベースの操作に失敗しました (コード %1)。").arg(error.nativeErrorCode());
-}
-
 QString storedTime(const QDateTime& time)
 {
     return time.toUTC().toString(Qt::ISODate);
@@ -251,6 +215,17 @@ OrdersDatabase::OrdersDatabase(const QString& path, int busyTimeoutMs)
 {
     static std::atomic<int> counter{0};
     connectionName_ = QStringLiteral("larkpost-orders-%1").arg(counter++);
+    open();
+}
+
+OrdersDatabase::OrdersDatabase(const SharedStoreAddress& address, const QString& password)
+    : path_(describeSharedStore(address))
+    , busyTimeoutMs_(DefaultBusyTimeoutMs)
+    , sharedAddress_(address)
+    , password_(password)
+{
+    static std::atomic<int> counter{0};
+    connectionName_ = QStringLiteral("larkpost-shared-orders-%1").arg(counter++);
     open();
 }
 
@@ -316,6 +291,22 @@ Result<QString> OrdersDatabase::setDamagedFileAside(const QDate& today)
     return aside;
 }
 
+bool OrdersDatabase::watchChangesByOthers(QObject* context, const std::function<void()>& changed)
+{
+    if (!sharedAddress_ || !isAvailable())
+        return false;
+    QSqlDriver* driver = connection().driver();
+    if (!driver || !driver->subscribeToNotification(QString::fromLatin1(ChangeChannel)))
+        return false;
+    watchingOthers_ = true;
+    QObject::connect(driver, &QSqlDriver::notification, context,
+                     [changed](const QString&, QSqlDriver::NotificationSource source, const QVariant&) {
+                         if (source == QSqlDriver::OtherSource)
+                             changed();
+                     });
+    return true;
+}
+
 QSqlDatabase OrdersDatabase::connection() const
 {
     return QSqlDatabase::database(connectionName_, false);
@@ -329,7 +320,9 @@ void OrdersDatabase::markDamaged()
 
 void OrdersDatabase::markUnavailable(const QString& reason)
 {
-    problem_ = QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
+    problem_ = sharedAddress_
+        ? QStringLiteral("共有データベース %1 を使えません: %2").arg(path_, reason)
+        : QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
     QSqlDatabase db = connection();
     if (db.isValid())
         db.close();
@@ -337,6 +330,8 @@ void OrdersDatabase::markUnavailable(const QString& reason)
 
 void OrdersDatabase::open()
 {
+    if (sharedAddress_)
+        return openShared();
     const QFileInfo info(path_);
     if (info.exists()) {
         if (info.isDir())
@@ -362,27 +357,52 @@ void OrdersDatabase::open()
     db.setDatabaseName(path_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!db.open())
-        return meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
-
-    QSqlQuery version(db);
-    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
-        return markUnavailable(sqlError(version));
-    const int found = version.value(0).toInt();
-    version.finish();
-    if (found > SchemaVersion)
-        return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
-
+        return meansDamaged(db.lastError()) ? markDamaged()
+                                            : markUnavailable(sqlProblem(db.lastError(), SqlDialect::Sqlite));
     if (const Result<void> keys = runText(db, QStringLiteral("PRAGMA foreign_keys = ON")); !keys)
         return markUnavailable(keys.error());
-    QSqlQuery journal(db);
-    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next())
-        return markUnavailable(sqlError(journal));
-    journal.finish();
-    if (found == 0) {
+    prepareSchema();
+}
+
+void OrdersDatabase::openShared()
+{
+    if (!sharedStoreDriverAvailable())
+        return markUnavailable(QStringLiteral("PostgreSQL のドライバ (libqt6sql6-psql) がありません。"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    configureSharedStore(db, *sharedAddress_, password_);
+    if (!db.open())
+        return markUnavailable(QStringLiteral("接続できません: %1").arg(db.lastError().databaseText().trimmed()));
+    prepareSchema();
+}
+
+void OrdersDatabase::prepareSchema()
+{
+    const QSqlDatabase db = connection();
+    const Result<int> found = readSchemaVersion(db);
+    if (!found)
+        return markUnavailable(found.error());
+    if (*found > SchemaVersion)
+        return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
+    if (dialectOf(db) == SqlDialect::Sqlite) {
+        // Changing the journal does not wait for the lock: another program
+        // making a new file at the same moment holds it briefly.
+        QSqlQuery journal(db);
+        QElapsedTimer waited;
+        waited.start();
+        while (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !journal.next()) {
+            if (!meansBusy(journal.lastError()) || waited.elapsed() > busyTimeoutMs_)
+                return markUnavailable(sqlError(journal));
+            QThread::msleep(20);
+        }
+    }
+    if (*found == 0) {
         if (const Result<void> created = createSchema(); !created)
             return markUnavailable(created.error());
-    } else if (found < SchemaVersion) {
-        if (const Result<void> upgraded = upgradeSchema(found); !upgraded)
+    } else if (*found < SchemaVersion) {
+        // A shared store starts at version 2: only files have older versions.
+        if (sharedAddress_)
+            return markUnavailable(QStringLiteral("古い版の表があります。"));
+        if (const Result<void> upgraded = upgradeSchema(*found); !upgraded)
             return markUnavailable(upgraded.error());
     }
 }
@@ -398,7 +418,8 @@ bool OrdersDatabase::checkIntact()
         db.setDatabaseName(path_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
         if (!db.open()) {
-            meansDamaged(db.lastError()) ? markDamaged() : markUnavailable(sqlProblem(db.lastError()));
+            meansDamaged(db.lastError()) ? markDamaged()
+                                         : markUnavailable(sqlProblem(db.lastError(), SqlDialect::Sqlite));
         } else {
             QSqlQuery check(db);
             if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
@@ -419,16 +440,20 @@ Result<void> OrdersDatabase::createSchema()
     return inWriteTransaction([this]() -> Result<void> {
         const QSqlDatabase db = connection();
         // Another Larkpost may have made the tables while this one waited.
-        QSqlQuery version(db);
-        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
-            return Failure{sqlError(version)};
-        if (version.value(0).toInt() != 0)
+        if (const Result<void> locked = lockSchemaChanges(db); !locked)
+            return locked;
+        const Result<int> version = readSchemaVersion(db);
+        if (!version)
+            return Failure{version.error()};
+        if (*version != 0)
             return {};
-        version.finish();
         if (const Result<void> made = runAll(db, SchemaStatements); !made)
             return made;
         if (const Result<void> made = runAll(db, Version2Statements); !made)
             return made;
+        if (dialectOf(db) == SqlDialect::Postgres)
+            if (const Result<void> made = runAll(db, SharedStoreStatements); !made)
+                return made;
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
         const QStringList names = defaultStageNames();
@@ -440,7 +465,7 @@ Result<void> OrdersDatabase::createSchema()
         }
         if (const Result<void> set = setDefaultDeadlines(db); !set)
             return set;
-        return runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        return writeSchemaVersion(db, SchemaVersion);
     });
 }
 
@@ -593,7 +618,7 @@ Result<void> OrdersDatabase::upgradeSchema(int fromVersion)
                 " WHERE stage_id IS NOT NULL"));
             !done)
             return done;
-        return runText(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        return writeSchemaVersion(db, SchemaVersion);
     });
 }
 
@@ -605,10 +630,34 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
         return;
     }
     QSqlQuery begin(database_.connection());
-    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (begin.exec(beginWriteStatement(dialectOf(database_.connection()))))
         return;
+    // A server that went away and came back: connect again, once.
+    if (database_.reconnectIfLost()) {
+        QSqlQuery again(database_.connection());
+        if (again.exec(beginWriteStatement(SqlDialect::Postgres)))
+            return;
+        started_ = Failure{sqlError(again)};
+        return;
+    }
     // SQLITE_BUSY: another Larkpost kept writing for longer than the wait.
     started_ = Failure{sqlError(begin)};
+}
+
+bool OrdersDatabase::reconnectIfLost()
+{
+    if (!sharedAddress_)
+        return false;
+    QSqlDatabase db = connection();
+    if (!sharedConnectionLost(db))
+        return false;
+    db.close();
+    if (!db.open())
+        return false;
+    // The window that listened to the others hears them again.
+    if (watchingOthers_)
+        db.driver()->subscribeToNotification(QString::fromLatin1(ChangeChannel));
+    return true;
 }
 
 OrdersDatabase::WriteTransaction::~WriteTransaction()
@@ -621,6 +670,8 @@ Result<void> OrdersDatabase::WriteTransaction::commit()
 {
     if (!started_ || done_)
         return Failure{started_.error()};
+    if (const Result<void> told = announceChange(database_.connection()); !told)
+        return told;
     const Result<void> committed = runText(database_.connection(), QStringLiteral("COMMIT"));
     done_ = committed.ok();
     return committed;
@@ -666,12 +717,14 @@ Result<qint64> OrdersDatabase::addStage(const QString& name, const QString& temp
         QSqlQuery insert(connection());
         insert.prepare(QStringLiteral(
             "INSERT INTO stages (position, name, template_path)"
-            " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, ''))"));
+            " VALUES ((SELECT COALESCE(MAX(position), -1) + 1 FROM stages), ?, COALESCE(?, '')) RETURNING id"));
         insert.addBindValue(name.trimmed());
         insert.addBindValue(templatePath);
         if (const Result<void> added = run(insert); !added)
             return Failure{added.error()};
-        return insert.lastInsertId().toLongLong();
+        if (!insert.next())
+            return Failure{sqlError(insert)};
+        return insert.value(0).toLongLong();
     });
 }
 
@@ -865,17 +918,36 @@ Result<void> OrdersDatabase::setNote(qint64 orderId, const QString& note)
 Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                                          const QDateTime& sentAt)
 {
-    return inWriteTransaction([&]() -> Result<void> {
+    const Result<RecordedReply> kept = keepReply(orderId, stageId, reply, sentAt, std::nullopt);
+    return kept ? Result<void>() : Failure{kept.error()};
+}
+
+Result<RecordedReply> OrdersDatabase::recordReplySeen(qint64 orderId, std::optional<qint64> stageId,
+                                                      const QString& reply, const QDateTime& sentAt,
+                                                      qint64 seenVersion)
+{
+    return keepReply(orderId, stageId, reply, sentAt, seenVersion);
+}
+
+Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                                const QDateTime& sentAt, std::optional<qint64> seenVersion)
+{
+    return inWriteTransaction([&]() -> Result<RecordedReply> {
         const QSqlDatabase db = connection();
         QSqlQuery current(db);
-        current.prepare(QStringLiteral("SELECT stage_id FROM orders WHERE id = ?"));
+        current.prepare(QStringLiteral("SELECT stage_id, version FROM orders WHERE id = ?")
+                        + lockingRead(dialectOf(db)));
         current.addBindValue(orderId);
         if (const Result<void> read = run(current); !read)
-            return read;
+            return Failure{read.error()};
         if (!current.next())
             return Failure{QStringLiteral("注文が見つかりません。")};
-        const bool movesOn =
-            stageId && (current.value(0).isNull() || current.value(0).toLongLong() != *stageId);
+        RecordedReply outcome;
+        if (!current.value(0).isNull())
+            outcome.stageId = current.value(0).toLongLong();
+        outcome.version = current.value(1).toLongLong();
+        outcome.changedMeanwhile = seenVersion && *seenVersion != outcome.version;
+        const bool movesOn = stageId && outcome.stageId != stageId && !outcome.changedMeanwhile;
         current.finish();
 
         const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
@@ -890,7 +962,7 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
         insert.addBindValue(at);
         insert.addBindValue(reply);
         if (const Result<void> kept = run(insert); !kept)
-            return kept;
+            return Failure{kept.error()};
         QSqlQuery update(db);
         if (movesOn) {
             update.prepare(QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"
@@ -898,13 +970,47 @@ Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> s
             update.addBindValue(stage);
             update.addBindValue(at);
             update.addBindValue(at);
+            outcome.stageId = stageId;
+            outcome.version += 1;
         } else {
             update.prepare(QStringLiteral("UPDATE orders SET last_reply_at = ? WHERE id = ?"));
             update.addBindValue(at);
         }
         update.addBindValue(orderId);
-        return run(update);
+        if (const Result<void> done = run(update); !done)
+            return Failure{done.error()};
+        return outcome;
     });
+}
+
+Result<void> OrdersDatabase::claimOrder(qint64 orderId, const QString& staff, const QDateTime& at)
+{
+    if (!sharedAddress_)
+        return {};
+    return changeOne(*this,
+                     QStringLiteral("INSERT INTO order_claims (order_id, staff, claimed_at) VALUES (?, ?, ?)"
+                                    " ON CONFLICT (order_id) DO UPDATE SET staff = excluded.staff,"
+                                    " claimed_at = excluded.claimed_at"),
+                     {orderId, staff, storedTime(at)});
+}
+
+Result<std::optional<Claim>> OrdersDatabase::claimByOthers(qint64 orderId, const QString& staff,
+                                                          const QDateTime& now) const
+{
+    if (!sharedAddress_ || !isAvailable())
+        return std::optional<Claim>();
+    QSqlQuery query(connection());
+    // The stored times are UTC in one format: they compare as text.
+    query.prepare(QStringLiteral("SELECT staff, claimed_at FROM order_claims"
+                                 " WHERE order_id = ? AND staff <> ? AND claimed_at >= ?"));
+    query.addBindValue(orderId);
+    query.addBindValue(staff);
+    query.addBindValue(storedTime(now.addSecs(-ClaimMinutes * 60)));
+    if (const Result<void> read = run(query); !read)
+        return Failure{read.error()};
+    if (!query.next())
+        return std::optional<Claim>();
+    return std::optional(Claim{query.value(0).toString(), QDateTime::fromString(query.value(1).toString(), Qt::ISODate)});
 }
 
 Result<std::vector<ReplyRecord>> OrdersDatabase::replies(qint64 orderId) const

@@ -7,14 +7,17 @@
 
 #include "common/Result.h"
 #include "orders/DayList.h"
+#include "orders/SqlDialect.h"
 #include "orders/Stage.h"
 #include "saleslist/FieldMapping.h"
+#include "settings/OrdersStoreSettings.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,19 @@ struct ImportRecord {
     qint64 replied = 0;     // of those, with a recorded reply: the import cannot be undone
 };
 
+// What recording a reply did to its order.
+struct RecordedReply {
+    bool changedMeanwhile = false;   // another program had moved the order: its stage was left
+    std::optional<qint64> stageId;   // the order's stage now
+    qint64 version = 0;              // the order's version now
+};
+
+// Someone working on an order of the shared store.
+struct Claim {
+    QString staff;
+    QDateTime since;   // UTC
+};
+
 struct ReplyRecord {
     QString stageName;
     QDateTime sentAt;       // UTC
@@ -65,6 +81,10 @@ public:
     // A write waits up to `busyTimeoutMs` for another program's write to end
     // (-1: ten seconds).
     explicit OrdersDatabase(const QString& path, int busyTimeoutMs = -1);
+    // The shared store on a PostgreSQL server; `password` empty: libpq's own
+    // sources (~/.pgpass, PGPASSWORD, the service file). The password is kept
+    // in memory only, to connect again.
+    explicit OrdersDatabase(const SharedStoreAddress& address, const QString& password = {});
     ~OrdersDatabase();
     OrdersDatabase(const OrdersDatabase&) = delete;
     OrdersDatabase& operator=(const OrdersDatabase&) = delete;
@@ -74,8 +94,16 @@ public:
     const QString& problem() const { return problem_; }
     // The file is unavailable because it is damaged (or no orders file at all).
     bool isDamaged() const { return damaged_; }
+    // The file's path, or the shared store as the user reads it.
     const QString& path() const { return path_; }
+    bool isShared() const { return sharedAddress_.has_value(); }
+    // The shared store's server; none for the file.
+    const std::optional<SharedStoreAddress>& sharedAddress() const { return sharedAddress_; }
     QSqlDatabase connection() const;
+    // On the shared store: `changed` runs, in `context`'s thread, whenever
+    // another program committed a change (within moments: the server tells).
+    // False for the file, or when the server does not listen.
+    bool watchChangesByOthers(QObject* context, const std::function<void()>& changed);
 
     // The reads give nothing (not a failure) while the orders are
     // unavailable: problem() already says why. A query that fails says why.
@@ -104,8 +132,22 @@ public:
     // the first reply of a new stage marks the day the stage was reached.
     Result<void> recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                              const QDateTime& sentAt);
+    // The same, for an order read at `seenVersion`: when another program
+    // moved or cancelled it since, the reply is kept all the same and the
+    // stage is left where the other program put it.
+    Result<RecordedReply> recordReplySeen(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                          const QDateTime& sentAt, qint64 seenVersion);
     // Oldest first.
     Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
+
+    // How long selecting an order marks it as someone's.
+    static constexpr int ClaimMinutes = 10;
+    // On the shared store, `staff` works on the order from `at` on (nothing
+    // for the file).
+    Result<void> claimOrder(qint64 orderId, const QString& staff, const QDateTime& at);
+    // Someone other than `staff` who took the order in the ClaimMinutes
+    // before `now`; none for the file.
+    Result<std::optional<Claim>> claimByOthers(qint64 orderId, const QString& staff, const QDateTime& now) const;
     // Each stage's name -> the local day its reply was first recorded.
     Result<QMap<QString, QDate>> stageDays(qint64 orderId) const;
 
@@ -162,6 +204,14 @@ public:
 
 private:
     void open();
+    Result<RecordedReply> keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
+                                    const QDateTime& sentAt, std::optional<qint64> seenVersion);
+    void openShared();
+    // The shared store's connection was lost (the server went away): opened
+    // again. False when it was not lost, or cannot be opened.
+    bool reconnectIfLost();
+    // Refuses a newer schema, makes the tables in an empty store.
+    void prepareSchema();
     void closeConnection();
     // The file reads whole; otherwise it is marked unavailable, and untouched.
     bool checkIntact();
@@ -176,10 +226,10 @@ private:
     QString problem_;
     bool damaged_ = false;
     int busyTimeoutMs_;
+    std::optional<SharedStoreAddress> sharedAddress_;
+    QString password_;
+    bool watchingOthers_ = false;
 };
-
-// An SQLite error in words for the user.
-QString sqlProblem(const QSqlError& error);
 
 // The time a reply is recorded with: UTC, to the second.
 QString storedTime(const QDateTime& time);

@@ -3,7 +3,7 @@
 #include "calendar/WrittenDate.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/RowValues.h"
-#include "orders/SqliteStatement.h"
+#include "orders/RowStatement.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -53,18 +53,21 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             // The orders added get the ids after the last one there: the
             // write lock is held until the end.
             QSqlQuery record(database.connection());
+            // (On the shared store, where imports run side by side, the
+            // range may hold other imports' orders too: every look-up by the
+            // range also asks for the import's id.)
             record.prepare(QStringLiteral(
                 "INSERT INTO imports (file_name, imported_at, first_order_id)"
-                " VALUES (COALESCE(?, ''), ?, (SELECT COALESCE(MAX(id), 0) + 1 FROM orders))"));
+                " VALUES (COALESCE(?, ''), ?, (SELECT COALESCE(MAX(id), 0) + 1 FROM orders)) RETURNING id"));
             record.addBindValue(QFileInfo(path).fileName());
             record.addBindValue(importedAt);
-            if (!record.exec())
-                return Failure{sqlProblem(record.lastError())};
-            counts.importId = record.lastInsertId().toLongLong();
+            if (!record.exec() || !record.next())
+                return Failure{queryProblem(record)};
+            counts.importId = record.value(0).toLongLong();
         }
 
-        // The rows go through SQLite's own statement: one prepared, bound
-        // and run per row. Fields without a column keep their default ''.
+        // One statement prepared, bound and run per row. Fields without a
+        // column keep their default ''.
         QString columns;
         QString places;
         std::vector<int> mappedFields;
@@ -75,7 +78,7 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             columns += QStringLiteral(", ") + fieldName(field);
             places += QStringLiteral(", ?");
         }
-        SqliteStatement insert(database.connection(),
+        RowStatement insert(database.connection(),
                                QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
                                               " row_values, auction_date%1) VALUES (?, ?, ?, ?, ?, ?%2)"
                                               " ON CONFLICT (header_set_id, identifier) DO NOTHING")
@@ -165,7 +168,7 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
         added.addBindValue(qint64(counts.added));
         added.addBindValue(counts.importId);
         if (!added.exec())
-            return Failure{sqlProblem(added.lastError())};
+            return Failure{queryProblem(added)};
         return counts;
     });
     if (cancelled)

@@ -39,7 +39,7 @@ Result<void> SqliteStatement::failure() const
     // Worded as every other failure of the orders file.
     const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(handle_)), QSqlError::StatementError,
                           QString::number(sqlite3_extended_errcode(handle_)));
-    return Failure{sqlProblem(error)};
+    return Failure{sqlProblem(error, SqlDialect::Sqlite)};
 }
 
 void SqliteStatement::bind(int parameter, qint64 value)

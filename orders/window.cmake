@@ -19,6 +19,10 @@ add_library(larkpost_orders_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/window/DeadlineDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window/OrdersOverview.h
-    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersOverview.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/window/OrdersOverview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/StoreDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/StoreDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/StoreOpening.h
+    ${CMAKE_CURRENT_LIST_DIR}/window/StoreOpening.cpp)
 target_include_directories(larkpost_orders_window PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_orders_window PUBLIC Qt6::Widgets larkpost_orders larkpost_platform larkpost_editor)

@@ -12,6 +12,11 @@ packages=(
     qt6-translations-l10n
     dpkg-dev lintian appstream desktop-file-utils man-db
     libcsv-dev libqt6sql6-sqlite libsqlite3-dev
+    # The shared orders store: Qt SQL's PostgreSQL driver, libpq for reading
+    # connection strings and asking whether a password is needed, and the
+    # server that the database tests start a throw-away cluster of
+    # (pg_virtualenv comes with postgresql-common).
+    libqt6sql6-psql libpq-dev postgresql postgresql-common
     # package-check.sh runs the installed window under a window manager on a
     # virtual display and closes it as a user does.
     xvfb xdotool openbox

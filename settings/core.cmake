@@ -12,7 +12,9 @@ add_library(larkpost_settings_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.h
     ${CMAKE_CURRENT_LIST_DIR}/DateSettingsFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.h
-    ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OrdersWindowSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OrdersStoreSettings.h
+    ${CMAKE_CURRENT_LIST_DIR}/OrdersStoreSettings.cpp)
 target_include_directories(larkpost_settings_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(larkpost_settings_core PUBLIC Qt6::Core larkpost_common larkpost_platform_core larkpost_reply)
 
@@ -24,6 +26,7 @@ if(LARKPOST_BUILD_TESTS)
             ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/SettingsLocationTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/DateSettingsTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/OrdersStoreSettingsTest.cpp
         LIBS larkpost_settings_core)
     target_compile_definitions(settings_core_tests PRIVATE
         LARKPOST_SETTINGS_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")

@@ -4,6 +4,7 @@
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
 #include "orders/RowValues.h"
+#include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -12,14 +13,15 @@
 using namespace larkpost;
 using namespace larkpost::orders;
 using larkpost::testfiles::writeBytes;
+using namespace larkpost::orders::testing;
 
 namespace {
 
-class Progress : public ::testing::Test {
+class Progress : public OnEachStore {
 protected:
     QString list(const QByteArray& bytes)
     {
-        const QString file = dir.filePath(QStringLiteral("list-%1.csv").arg(++lists));
+        const QString file = store.filePath(QStringLiteral("list-%1.csv").arg(++lists));
         writeBytes(file, bytes);
         return file;
     }
@@ -36,8 +38,18 @@ protected:
 
     qint64 stage(int index) { return database.stages().value().at(static_cast<std::size_t>(index)).id; }
 
-    QTemporaryDir dir;
-    OrdersDatabase database{dir.filePath(QStringLiteral("orders.sqlite"))};
+    // Ids leave gaps on a server, where a row already there still uses one up.
+    qint64 idOf(const QString& identifier)
+    {
+        const std::vector<OrderProgress> orders = database.orderProgress().value();
+        for (const OrderProgress& order : orders)
+            if (order.identifier == identifier)
+                return order.id;
+        return 0;
+    }
+
+    const std::unique_ptr<OrdersDatabase> opened = store.open();
+    OrdersDatabase& database = *opened;
     int lists = 0;
 };
 
@@ -50,7 +62,7 @@ QDate localDay(const QDateTime& utc)
 
 } // namespace
 
-TEST_F(Progress, AnImportKeepsTheWholeRowItsDateAndTheAmountsAsTyped)
+TEST_P(Progress, AnImportKeepsTheWholeRowItsDateAndTheAmountsAsTyped)
 {
     const ImportedOrders imported = import("注文番号,落札者名,商品名,落札価格,発送料金,終了日時,支払方法\n"
                                            "A-1,山田,壺,\"￥1,500\",800円,2026/12/10 21:05,銀行振込\n"
@@ -83,7 +95,7 @@ TEST_F(Progress, AnImportKeepsTheWholeRowItsDateAndTheAmountsAsTyped)
     EXPECT_EQ(imports[1].fileName, u"list-1.csv");
 }
 
-TEST_F(Progress, MappingByTitlesPicksTheMostFittingDateColumn)
+TEST_P(Progress, MappingByTitlesPicksTheMostFittingDateColumn)
 {
     struct Case {
         QStringList headers;
@@ -100,7 +112,7 @@ TEST_F(Progress, MappingByTitlesPicksTheMostFittingDateColumn)
             << c.headers.join(u',').toStdString();
 }
 
-TEST_F(Progress, TheFirstReplyOfANewStageMarksTheDayItWasReached)
+TEST_P(Progress, TheFirstReplyOfANewStageMarksTheDayItWasReached)
 {
     import("注文番号,落札者名\nA-1,山田\n");
     ASSERT_TRUE(database.recordReply(1, stage(0), QStringLiteral("お礼"), Sent));
@@ -127,7 +139,7 @@ TEST_F(Progress, TheFirstReplyOfANewStageMarksTheDayItWasReached)
     EXPECT_EQ(progress[0].bidder, u"山田");
 }
 
-TEST_F(Progress, ACancelledOrderKeepsItsReasonAndLeavesTheDayList)
+TEST_P(Progress, ACancelledOrderKeepsItsReasonAndLeavesTheDayList)
 {
     import("注文番号,落札者名\nA-1,山田\nA-2,佐藤\n");
     ASSERT_TRUE(database.cancelOrder(2, QStringLiteral("落札者都合"), Sent));
@@ -141,12 +153,15 @@ TEST_F(Progress, ACancelledOrderKeepsItsReasonAndLeavesTheDayList)
     EXPECT_EQ(list.orders[0].orderId, 1);
 }
 
-TEST_F(Progress, DeletedOrdersTakeTheirRepliesAndAnImportIsUndoneOnlyWithoutReplies)
+TEST_P(Progress, DeletedOrdersTakeTheirRepliesAndAnImportIsUndoneOnlyWithoutReplies)
 {
     const ImportedOrders first = import("注文番号,落札者名\nA-1,山田\nA-2,佐藤\n");
     const ImportedOrders second = import("注文番号,落札者名\nA-2,佐藤\nA-3,鈴木\nA-4,田中\n");
-    ASSERT_TRUE(database.recordReply(1, stage(0), QStringLiteral("お礼"), Sent));
-    ASSERT_TRUE(database.recordReply(3, stage(0), QStringLiteral("お礼"), Sent));
+    const qint64 a1 = idOf(QStringLiteral("A-1"));
+    const qint64 a2 = idOf(QStringLiteral("A-2"));
+    const qint64 a3 = idOf(QStringLiteral("A-3"));
+    ASSERT_TRUE(database.recordReply(a1, stage(0), QStringLiteral("お礼"), Sent));
+    ASSERT_TRUE(database.recordReply(a3, stage(0), QStringLiteral("お礼"), Sent));
 
     const Result<void> refused = database.undoImport(second.importId);
     ASSERT_FALSE(refused);
@@ -154,20 +169,20 @@ TEST_F(Progress, DeletedOrdersTakeTheirRepliesAndAnImportIsUndoneOnlyWithoutRepl
     EXPECT_EQ(database.orderCount().value(), 4);
     EXPECT_EQ(database.imports().value().at(0).replied, 1);
 
-    ASSERT_TRUE(database.deleteOrders({3, 1}));
-    EXPECT_TRUE(database.replies(3).value().empty());
+    ASSERT_TRUE(database.deleteOrders({a3, a1}));
+    EXPECT_TRUE(database.replies(a3).value().empty());
     EXPECT_EQ(database.orderCount().value(), 2);
 
     // The order the second list shared with the first stays: the first import added it.
     ASSERT_TRUE(database.undoImport(second.importId));
     EXPECT_EQ(database.orderCount().value(), 1);
-    EXPECT_TRUE(database.order(2).value());
+    EXPECT_TRUE(database.order(a2).value());
     EXPECT_FALSE(database.undoImport(second.importId));
     ASSERT_EQ(database.imports().value().size(), 1u);
     EXPECT_EQ(database.imports().value()[0].id, first.importId);
 }
 
-TEST_F(Progress, ANewFileHasTheDefaultDeadlinesAndADeadlineTakesZeroTo365Days)
+TEST_P(Progress, ANewFileHasTheDefaultDeadlinesAndADeadlineTakesZeroTo365Days)
 {
     const std::vector<Stage> stages = database.stages().value();
     ASSERT_EQ(stages.size(), 4u);
@@ -198,14 +213,17 @@ TEST(RowJson, EveryTextReadsBackAsItWas)
     EXPECT_EQ(json, u"[]");
 }
 
-TEST_F(Progress, UndoingAnImportLeavesAnOrderOfALaterOneThatTookAFreedId)
+TEST_P(Progress, UndoingAnImportLeavesAnOrderOfALaterOneThatTookAFreedId)
 {
     const ImportedOrders first = import("注文番号,落札者名\nA-1,山田\nA-2,佐藤\n");
-    ASSERT_TRUE(database.deleteOrders({2}));
-    import("注文番号,落札者名\nA-3,鈴木\n");   // takes id 2 again
-    ASSERT_EQ(database.order(2).value()->identifier, u"A-3");
+    const qint64 a1 = idOf(QStringLiteral("A-1"));
+    ASSERT_TRUE(database.deleteOrders({idOf(QStringLiteral("A-2"))}));
+    import("注文番号,落札者名\nA-3,鈴木\n");   // takes the freed id again in the file
+    const qint64 a3 = idOf(QStringLiteral("A-3"));
     ASSERT_TRUE(database.undoImport(first.importId));
-    EXPECT_FALSE(database.order(1).value());
-    EXPECT_TRUE(database.order(2).value());
+    EXPECT_FALSE(database.order(a1).value());
+    EXPECT_TRUE(database.order(a3).value());
     EXPECT_EQ(database.imports().value().at(0).remaining, 1);
 }
+
+LARKPOST_ON_EACH_STORE(Progress);

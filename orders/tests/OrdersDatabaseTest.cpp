@@ -2,6 +2,7 @@
 // files that cannot be used.
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ using namespace larkpost;
 using namespace larkpost::orders;
 using larkpost::testfiles::readBytes;
 using larkpost::testfiles::writeBytes;
+using namespace larkpost::orders::testing;
 
 namespace {
 
@@ -26,29 +28,44 @@ const QByteArray ThreeOrders = "注文番号,落札者名,商品名,落札価格
                                "A-2,佐藤,皿,12000,500\n"
                                "A-3,鈴木,椀,未定,300\n";
 
-class OrdersFile : public ::testing::Test {
-protected:
-    QString path() const { return dir.filePath(QStringLiteral("orders.sqlite")); }
+FieldMapping byTitles(const QStringList& headers)
+{
+    return mappingByTitles(headers, defaultTitles());
+}
 
-    QString writeList(const QByteArray& bytes, const QString& name = QStringLiteral("list.csv"))
+const QStringList& headers()
+{
+    static const QStringList list{"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
+    return list;
+}
+
+// Writes sales lists beside the store.
+class SalesLists {
+protected:
+    virtual ~SalesLists() = default;
+    virtual QString besideStore(const QString& name) const = 0;
+
+    QString writeList(const QByteArray& bytes, const QString& name = QStringLiteral("list.csv")) const
     {
-        const QString file = dir.filePath(name);
+        const QString file = besideStore(name);
         writeBytes(file, bytes);
         return file;
     }
+};
 
-    static FieldMapping byTitles(const QStringList& headers)
-    {
-        return mappingByTitles(headers, defaultTitles());
-    }
-
-    static const QStringList& headers()
-    {
-        static const QStringList list{"注文番号", "落札者名", "商品名", "落札価格", "発送料金"};
-        return list;
-    }
+// What only the SQLite file has: its path, its companions, its damage.
+class OrdersFile : public ::testing::Test, protected SalesLists {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("orders.sqlite")); }
+    QString besideStore(const QString& name) const override { return dir.filePath(name); }
 
     QTemporaryDir dir;
+};
+
+// What both kinds of store do alike.
+class OrdersStore : public OnEachStore, protected SalesLists {
+protected:
+    QString besideStore(const QString& name) const override { return store.filePath(name); }
 };
 
 using Imported = Result<ImportedOrders, ImportProblem>;
@@ -74,9 +91,10 @@ std::string failureText(const Imported& outcome)
 
 } // namespace
 
-TEST_F(OrdersFile, ANewFileHasTheDefaultStages)
+TEST_P(OrdersStore, ANewStoreHasTheDefaultStages)
 {
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
     const Result<std::vector<Stage>> stages = database.stages();
     ASSERT_TRUE(stages) << stages.error().toStdString();
@@ -86,10 +104,11 @@ TEST_F(OrdersFile, ANewFileHasTheDefaultStages)
     EXPECT_EQ(names, defaultStageNames());
 }
 
-TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
+TEST_P(OrdersStore, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
 {
     const QString list = writeList(ThreeOrders);
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     const FieldMapping mapping = byTitles(headers());
     EXPECT_EQ(mapping.idHeader, "注文番号");
     EXPECT_EQ(mapping.headers[1], "落札者名");
@@ -114,19 +133,21 @@ TEST_F(OrdersFile, ImportsMapsByTitleAndAddsOnlyNewRowsAgain)
     EXPECT_EQ(database.storedMapping(headers()).value(), mapping);
 }
 
-TEST_F(OrdersFile, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
+TEST_P(OrdersStore, WithoutAnOrderNumberTheWholeRowIdentifiesTheOrder)
 {
     const QString list = writeList("落札者名,商品名\n山田,壺\n山田,皿\n山田,壺\n");
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     const Imported outcome = importSalesList(database, list, byTitles({"落札者名", "商品名"}));
     ASSERT_TRUE(imported(outcome));
     EXPECT_EQ(outcome->added, 2);
     EXPECT_EQ(outcome->known, 1);
 }
 
-TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
+TEST_P(OrdersStore, AFailedOrCancelledImportAddsNothing)
 {
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     const FieldMapping mapping = byTitles(headers());
     struct Case {
         const char* name;
@@ -158,12 +179,13 @@ TEST_F(OrdersFile, AFailedOrCancelledImportAddsNothing)
     EXPECT_FALSE(database.storedMapping(headers()).value());
 }
 
-TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
+TEST_P(OrdersStore, RepliesAreRecordedAndReadBackAfterAReopen)
 {
     const QString list = writeList(ThreeOrders);
     const QDateTime sent(QDate(2026, 12, 16), QTime(5, 30), Qt::UTC);
     {
-        OrdersDatabase database(path());
+        const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
         FieldMapping mapping = byTitles(headers());
         mapping.noteField = 7;
         ASSERT_TRUE(imported(importSalesList(database, list, mapping)));
@@ -174,7 +196,8 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
         ASSERT_TRUE(database.recordReply(2, shipped, QStringLiteral("発送しました"), sent.addSecs(60)));
         EXPECT_FALSE(database.recordReply(99, shipped, QStringLiteral("x"), sent));
     }
-    OrdersDatabase reopened(path());
+    const std::unique_ptr<OrdersDatabase> reopened_ = store.open();
+    OrdersDatabase& reopened = *reopened_;
     const std::optional<StoredOrder> order = reopened.order(2).value();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->fields[7], "追跡 1234");
@@ -187,9 +210,10 @@ TEST_F(OrdersFile, RepliesAreRecordedAndReadBackAfterAReopen)
     EXPECT_EQ(record[1].sentAt, sent.addSecs(60));
 }
 
-TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
+TEST_P(OrdersStore, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
 {
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     ASSERT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
     const qint64 first = database.stages().value()[0].id;
     ASSERT_TRUE(database.recordReply(1, first, QStringLiteral("r"), QDateTime::currentDateTimeUtc()));
@@ -208,9 +232,10 @@ TEST_F(OrdersFile, StagesCanBeRenamedAddedAndRemovedAndOrdersKeepTheirRecord)
     EXPECT_EQ(database.replies(1).value().at(0).stageName, "落札お礼");
 }
 
-TEST_F(OrdersFile, AReadThatFailsSaysWhyInsteadOfGivingNothing)
+TEST_P(OrdersStore, AReadThatFailsSaysWhyInsteadOfGivingNothing)
 {
-    OrdersDatabase database(path());
+    const std::unique_ptr<OrdersDatabase> database_ = store.open();
+    OrdersDatabase& database = *database_;
     ASSERT_TRUE(imported(importSalesList(database, writeList(ThreeOrders), byTitles(headers()))));
     ASSERT_TRUE(database.recordReply(1, std::nullopt, QStringLiteral("お礼"), QDateTime::currentDateTimeUtc()));
 
@@ -299,11 +324,13 @@ TEST_F(OrdersFile, AFileThatCannotBeUsedIsLeftAsItIs)
     }
 }
 
-TEST_F(OrdersFile, TwoProgramsRecordingAtOnceLoseNoRecord)
+TEST_P(OrdersStore, TwoProgramsRecordingAtOnceLoseNoRecord)
 {
-    OrdersDatabase one(path());
+    const std::unique_ptr<OrdersDatabase> one_ = store.open();
+    OrdersDatabase& one = *one_;
     ASSERT_TRUE(imported(importSalesList(one, writeList(ThreeOrders), byTitles(headers()))));
-    OrdersDatabase two(path());
+    const std::unique_ptr<OrdersDatabase> two_ = store.open();
+    OrdersDatabase& two = *two_;
     ASSERT_TRUE(two.isAvailable());
     for (int turn = 0; turn < 20; ++turn) {
         OrdersDatabase& database = turn % 2 ? two : one;
@@ -385,3 +412,5 @@ TEST_F(OrdersFile, OnlyADamagedFileIsSetAside)
     EXPECT_TRUE(database.isAvailable());
     EXPECT_FALSE(QFileInfo::exists(path() + ".damaged-2026-12-16"));
 }
+
+LARKPOST_ON_EACH_STORE(OrdersStore);

@@ -2,17 +2,20 @@
 
 #include "editor/TemplateEditor.h"
 #include "editor/TemplateFiles.h"
+#include "orders/CopyToSharedStore.h"
 #include "orders/DayList.h"
 #include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
+#include "orders/SharedStoreConnection.h"
 #include "orders/window/CompositionWatch.h"
 #include "orders/window/MappingDialog.h"
 #include "orders/window/OrderRemoval.h"
 #include "orders/window/OrdersOverview.h"
-#include "orders/window/StageFilterBar.h"
 #include "orders/window/SalesListMessages.h"
+#include "orders/window/StageFilterBar.h"
 #include "orders/window/StagesDialog.h"
+#include "orders/window/StoreDialog.h"
 #include "orders/window/UnfilledPlaceholders.h"
 #include "saleslist/SalesList.h"
 
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -96,12 +100,20 @@ QString keyText(const QKeySequence& key)
 
 OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                            QWidget* parent)
+    : OrdersWindow(platform, sheet, editor,
+                   std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
+                                                                           : databasePath),
+                   parent)
+{
+}
+
+OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor,
+                           std::unique_ptr<OrdersDatabase> database, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , platform_(platform)
     , sheet_(sheet)
     , editor_(editor)
-    , database_(std::make_unique<OrdersDatabase>(databasePath.isEmpty() ? OrdersDatabase::defaultPath()
-                                                                         : databasePath))
+    , database_(std::move(database))
 {
     setObjectName(QStringLiteral("OrdersWindow"));
     setWindowTitle(QStringLiteral("注文"));
@@ -109,6 +121,11 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     reloadStages();
     showAvailability();
     table_->setFocus();   // the list first: the orders are worked from the keyboard
+    // What others change on the shared store shows here without a click.
+    database_->watchChangesByOthers(this, [this] {
+        reloadStages();
+        reloadOrders();
+    });
 }
 
 QSize OrdersWindow::defaultSize()
@@ -132,9 +149,10 @@ void OrdersWindow::showAvailability()
     // there; a damaged file can be set aside for a new one.
     const bool available = database_->isAvailable();
     for (QWidget* control : findChildren<QWidget*>())
-        if (control != status_)
+        if (control != status_ && control != storeButton_)
             control->setEnabled(available);
     startAfresh_->setVisible(database_->isDamaged());
+    copyButton_->setVisible(database_->isShared());
     startAfresh_->setEnabled(database_->isDamaged());
     if (!available)
         showStatus(database_->problem());
@@ -235,6 +253,11 @@ void OrdersWindow::buildControls()
     startAfresh_ = new QPushButton(QStringLiteral("新しく始める..."), this);
     startAfresh_->setObjectName(QStringLiteral("StartAfreshBtn"));
     startAfresh_->setToolTip(QStringLiteral("壊れた注文の記録を別の名前で残し、新しい注文の記録を始めます"));
+    copyButton_ = new QPushButton(QStringLiteral("この PC の注文を共有データベースへ..."), this);
+    copyButton_->setObjectName(QStringLiteral("CopyToSharedBtn"));
+    storeButton_ = new QPushButton(QStringLiteral("保存先..."), this);
+    storeButton_->setObjectName(QStringLiteral("StoreBtn"));
+    storeButton_->setToolTip(QStringLiteral("注文をこの PC に置くか、共有データベースに置くか"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrdersStatus"));
     status_->setWordWrap(true);
@@ -244,6 +267,7 @@ void OrdersWindow::buildControls()
     top->addWidget(undoImportButton);
     top->addWidget(stagesButton);
     top->addWidget(searchBox_, 1);
+    top->addWidget(storeButton_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("段階:"), this));
     bottom->addWidget(stageChoice_);
@@ -262,6 +286,7 @@ void OrdersWindow::buildControls()
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(startAfresh_);
+    statusRow->addWidget(copyButton_);
     layout->addLayout(statusRow);
     resize(defaultSize());
 
@@ -276,6 +301,8 @@ void OrdersWindow::buildControls()
     connect(deleteButton, &QPushButton::clicked, this, &OrdersWindow::deleteSelected);
     connect(filters_, &StageFilterBar::filterChosen, this, &OrdersWindow::showFiltered);
     connect(startAfresh_, &QPushButton::clicked, this, &OrdersWindow::startAfresh);
+    connect(storeButton_, &QPushButton::clicked, this, &OrdersWindow::chooseStore);
+    connect(copyButton_, &QPushButton::clicked, this, &OrdersWindow::copyLocalOrders);
     connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         search_->setSearchText(text);
         // A search that hides the chosen order leaves no order chosen.
@@ -305,6 +332,60 @@ void OrdersWindow::buildControls()
                                                                                    | QItemSelectionModel::Rows);
     });
     connect(note_, &QLineEdit::editingFinished, this, &OrdersWindow::noteEdited);
+}
+
+void OrdersWindow::chooseStore()
+{
+    StoreDialog dialog(database_->sharedAddress(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::optional<SharedStoreAddress> chosen = dialog.chosen();
+    // The same store again opens it again only when it could not be used.
+    if (chosen == database_->sharedAddress() && database_->isAvailable())
+        return;
+    emit storeChosen(chosen);
+}
+
+void OrdersWindow::copyLocalOrders()
+{
+    const QString path = localPath_.isEmpty() ? OrdersDatabase::defaultPath() : localPath_;
+    // Opening a missing file would make an empty one.
+    if (!QFileInfo::exists(path)) {
+        platform_.showError(this, QStringLiteral("この PC に注文の記録 (%1) がありません。").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const OrdersDatabase local(path);
+    if (!local.isAvailable()) {
+        platform_.showError(this, local.problem());
+        return;
+    }
+    const Result<qint64> count = local.orderCount();
+    if (platform_.confirm(this, QStringLiteral("この PC の注文 %1 件と返信の記録を共有データベース %2 へ写しますか？\n"
+                                               "共有データベースにすでにある注文はそのままです。")
+                                    .arg(count ? *count : 0)
+                                    .arg(database_->path()))
+        != Answer::Yes)
+        return;
+    QProgressDialog progress(QStringLiteral("この PC の注文を写しています..."), QStringLiteral("中止"), 0, ProgressSteps,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const Result<CopiedOrders> copied = copyToSharedStore(local, *database_, [&](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    reloadStages();
+    reloadOrders();
+    if (!copied) {
+        platform_.showError(this, QStringLiteral("この PC の注文を写せませんでした。共有データベースには何も加えていません。\n%1")
+                                      .arg(copied.error()));
+        return;
+    }
+    showStatus(QStringLiteral("注文 %1 件と返信 %2 件を写しました (%3 件はすでにありました)。")
+                   .arg(copied->orders)
+                   .arg(copied->replies)
+                   .arg(copied->known));
 }
 
 void OrdersWindow::showStatus(const QString& text)
@@ -448,10 +529,30 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedOrder_ = id;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
+    showClaim(id);
     // The order's own stage: the one it goes on to, with its template.
     reloadStages();
     if (const Stage* next = nextStage(stages_, (*order)->stageId))
         useStage(*next, false);
+}
+
+void OrdersWindow::showClaim(qint64 orderId)
+{
+    // On the shared store: who else took this order lately; it can still be
+    // worked on, and it is now this user's.
+    const std::optional<SharedStoreAddress>& shared = database_->sharedAddress();
+    if (!shared)
+        return;
+    const QString me = staffName(*shared);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const Result<std::optional<Claim>> other = database_->claimByOthers(orderId, me, now);
+    if (other && *other)
+        showStatus(QStringLiteral("担当: %1 (%2 から)")
+                       .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm"))));
+    else
+        showStatus(QString());
+    if (const Result<void> claimed = database_->claimOrder(orderId, me, now); !claimed)
+        showStatus(claimed.error());
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)

@@ -8,6 +8,7 @@
 #include "orders/window/StageFilterBar.h"
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
+#include "settings/OrdersStoreSettings.h"
 
 #include <QSet>
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
     // sheet and the editor must outlive the window.
     OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, const QString& databasePath,
                  QWidget* parent = nullptr);
+    // On the store given: the file or the shared store (see StoreOpening.h).
+    OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& editor, std::unique_ptr<OrdersDatabase> database,
+                 QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
     // The size the window opens at the first time.
@@ -62,6 +66,13 @@ public:
     void importSalesList();
     void editStages();
     void showRecord();
+    // 保存先...: the user chooses where the orders are kept.
+    void chooseStore();
+    // The orders file on this PC (empty: the default one), whose orders the
+    // shared store can take once.
+    void setLocalStorePath(const QString& path) { localPath_ = path; }
+    // この PC の注文を共有データベースへ...
+    void copyLocalOrders();
 
     // The sheet's options changed: the list tidies its amounts again.
     void sheetOptionsChanged();
@@ -80,10 +91,14 @@ signals:
     // The selected order's reply is wanted on the clipboard: the main window
     // renders it, copies it and hands it to replySent().
     void copyReplyRequested();
+    // The user chose another store (none: the file on this PC); the window is
+    // opened again on it.
+    void storeChosen(const std::optional<larkpost::SharedStoreAddress>& store);
 
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
+    void showClaim(qint64 orderId);
     void stageChosen(int index);
     // The stage's template into the template view; a stage without one asks
     // for it when `askForTemplate`. Whether that stage is now in use.
@@ -128,6 +143,9 @@ private:
     QLineEdit* note_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* startAfresh_ = nullptr;   // shown for a damaged file only
+    QPushButton* storeButton_ = nullptr;   // usable while the store is not
+    QPushButton* copyButton_ = nullptr;    // shown for the shared store only
+    QString localPath_;
     std::optional<qint64> selectedOrder_;
     std::vector<Stage> stages_;            // in their order
     std::optional<qint64> chosenStage_;    // the stage whose template is in use

@@ -1,0 +1,357 @@
+// Reaching the shared store: the addresses the user gives, the server's
+// answers (no server, a password wanted, a wrong one), and what both kinds of
+// store do alike when several programs use one store.
+#include "orders/CopyToSharedStore.h"
+#include "orders/OrdersImport.h"
+#include "orders/SharedStoreConnection.h"
+#include "orders/tests/TestStores.h"
+#include "tests/support/TestFiles.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using namespace larkpost;
+using namespace larkpost::orders;
+using namespace larkpost::orders::testing;
+
+namespace {
+
+QString problemOf(const Result<SharedStoreAddress>& parsed)
+{
+    return parsed ? QString() : parsed.error();
+}
+
+} // namespace
+
+TEST(SharedStoreAddressTest, ReadsTheAddressesTheCommandLineTakes)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+        const char* database;
+        const char* user;
+        const char* sslMode;
+        const char* service;
+    };
+    const Case cases[] = {
+        {"postgresql://hanako@db.example:5433/shop?sslmode=verify-full", "db.example", 5433, "shop", "hanako",
+         "verify-full", ""},
+        {"postgres://db.example/shop", "db.example", 0, "shop", "", "", ""},
+        {"postgresql://%E8%8A%B1%E5%AD%90@[::1]/shop", "::1", 0, "shop", "花子", "", ""},
+        {"service=shop", "", 0, "", "", "", "shop"},
+        {"host=10.0.0.5 dbname=shop user=taro sslmode=require", "10.0.0.5", 0, "shop", "taro", "require", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_TRUE(namesSharedStore(text));
+        const Result<SharedStoreAddress> parsed = parseSharedStoreAddress(text);
+        ASSERT_TRUE(parsed) << parsed.error().toStdString();
+        EXPECT_EQ(parsed->host, QString::fromUtf8(c.host));
+        EXPECT_EQ(parsed->port, c.port);
+        EXPECT_EQ(parsed->database, QString::fromUtf8(c.database));
+        EXPECT_EQ(parsed->user, QString::fromUtf8(c.user));
+        EXPECT_EQ(parsed->sslMode, QString::fromUtf8(c.sslMode));
+        EXPECT_EQ(parsed->service, QString::fromUtf8(c.service));
+    }
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/orders.sqlite")));
+}
+
+TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServer)
+{
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"postgresql://hanako:secret@db.example/shop", "パスワード"},
+        {"host=db password=secret", "パスワード"},
+        {"postgresql://db/shop?sslmode=sometimes", "sslmode sometimes"},
+        {"postgresql://db/shop?sslrootcert=/etc/x", "sslrootcert"},
+        {"postgresql://db:http/shop", "http"},
+        {"service='a;sslmode=disable'", "a;sslmode=disable"},
+        {"host=db dbname='unclosed", "読めません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString problem = problemOf(parseSharedStoreAddress(QString::fromUtf8(c.text)));
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.says))) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(u"secret"));
+    }
+}
+
+TEST(SharedStoreAddressTest, TheUserReadsTheServerNeverAPassword)
+{
+    SharedStoreAddress address;
+    address.host = QStringLiteral("db.example");
+    address.port = 5433;
+    address.database = QStringLiteral("shop");
+    address.user = QStringLiteral("hanako");
+    EXPECT_EQ(describeSharedStore(address), QStringLiteral("hanako@db.example:5433/shop"));
+    address = {};
+    address.service = QStringLiteral("shop");
+    EXPECT_EQ(describeSharedStore(address), QStringLiteral("サービス shop"));
+    address.staffName = QStringLiteral(" 花子 ");
+    EXPECT_EQ(staffName(address), QStringLiteral("花子"));
+}
+
+// The test server itself: these run only beside it.
+class SharedServer : public OnEachStore {};
+
+TEST_P(SharedServer, SaysWhetherItAnswersAndWhetherAPasswordIsWanted)
+{
+    SharedStoreAddress address = testServer(QStringLiteral("postgres"));
+    EXPECT_EQ(checkSharedStore(address).outcome, ConnectionCheck::Outcome::Connected);
+
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    const ConnectionCheck needs = checkSharedStore(address);
+    const ConnectionCheck wrong = checkSharedStore(address, QStringLiteral("not the password"));
+    const ConnectionCheck right = checkSharedStore(address, QString::fromUtf8(password));
+    qputenv("PGPASSWORD", password);
+    EXPECT_EQ(needs.outcome, ConnectionCheck::Outcome::NeedsPassword) << needs.message.toStdString();
+    EXPECT_EQ(wrong.outcome, ConnectionCheck::Outcome::WrongPassword) << wrong.message.toStdString();
+    EXPECT_FALSE(wrong.message.contains(u"not the password"));
+    EXPECT_EQ(right.outcome, ConnectionCheck::Outcome::Connected) << right.message.toStdString();
+
+    address.host = QStringLiteral("127.0.0.1");
+    address.port = 1;   // nothing listens there
+    const ConnectionCheck unreachable = checkSharedStore(address);
+    EXPECT_EQ(unreachable.outcome, ConnectionCheck::Outcome::Unreachable);
+    EXPECT_TRUE(unreachable.message.contains(u"127.0.0.1:1")) << unreachable.message.toStdString();
+
+    const OrdersDatabase database(address);
+    EXPECT_FALSE(database.isAvailable());
+    EXPECT_TRUE(database.problem().contains(u"127.0.0.1:1")) << database.problem().toStdString();
+}
+
+namespace {
+
+// Stops or starts the test server's cluster (pg_virtualenv's "regress").
+bool cluster(const char* action)
+{
+    const QString command = QStringLiteral("pg_ctlcluster %1 regress %2 -m fast")
+                                .arg(qEnvironmentVariable("PGVERSION"), QString::fromLatin1(action));
+    return std::system(command.toLocal8Bit().constData()) == 0;
+}
+
+} // namespace
+
+TEST_P(SharedServer, AServerThatStopsSaysSoAndIsUsedAgainOnceItIsBack)
+{
+    const SharedStoreAddress address = testServer(QStringLiteral("postgres"));
+    OrdersDatabase database(address);
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    ASSERT_TRUE(database.addStage(QStringLiteral("評価"), {}));
+
+    ASSERT_TRUE(cluster("stop"));
+    const Result<qint64> away = database.addStage(QStringLiteral("発送準備"), {});
+    ASSERT_TRUE(cluster("start"));
+    ASSERT_FALSE(away);
+    EXPECT_TRUE(away.error().contains(u"つながっていません")) << away.error().toStdString();
+
+    const Result<qint64> back = database.addStage(QStringLiteral("発送準備"), {});
+    EXPECT_TRUE(back) << back.error().toStdString();
+    EXPECT_EQ(database.stages().value().size(), defaultStageNames().size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
+
+// Both kinds of store, used by several programs at once.
+class StoreTogether : public OnEachStore {};
+
+TEST_P(StoreTogether, ProgramsOpeningANewStoreAtOnceMakeItOnce)
+{
+    // A connection stays in the thread that made it.
+    std::vector<QString> outcomes(3);
+    std::vector<std::thread> threads;
+    for (QString& outcome : outcomes)
+        threads.emplace_back([&] {
+            const std::unique_ptr<OrdersDatabase> database = store.open();
+            outcome = database->isAvailable() ? QString::number(database->stages().value().size())
+                                              : database->problem();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& outcome : outcomes)
+        EXPECT_EQ(outcome, QString::number(defaultStageNames().size())) << outcome.toStdString();
+}
+
+TEST_P(StoreTogether, AStoreOfANewerSchemaIsRefusedUntouched)
+{
+    const std::unique_ptr<OrdersDatabase> made = store.open();
+    ASSERT_TRUE(made->isAvailable());
+    ASSERT_TRUE(made->addStage(QStringLiteral("評価"), {}));
+    const QString newer = store.kind() == StoreKind::Local ? QStringLiteral("PRAGMA user_version = 99")
+                                                           : QStringLiteral("UPDATE schema_version SET version = 99");
+    ASSERT_TRUE(QSqlQuery(made->connection()).exec(newer));
+
+    const std::unique_ptr<OrdersDatabase> refused = store.open();
+    EXPECT_FALSE(refused->isAvailable());
+    EXPECT_TRUE(refused->problem().contains(u"新しい版")) << refused->problem().toStdString();
+    EXPECT_FALSE(refused->addStage(QStringLiteral("x"), {}));
+    EXPECT_EQ(made->stages().value().size(), defaultStageNames().size() + 1);
+}
+
+TEST_P(StoreTogether, RepliesRecordedAtOnceAreAllKept)
+{
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    {
+        const std::unique_ptr<OrdersDatabase> database = store.open();
+        const QStringList headers{"注文番号", "落札者名", "商品名"};
+        ASSERT_TRUE(importSalesList(*database, list, mappingByTitles(headers, defaultTitles())));
+    }
+    constexpr int Writers = 4;
+    constexpr int Each = 10;
+    std::vector<std::thread> threads;
+    std::vector<QString> failures(Writers);
+    for (int writer = 0; writer < Writers; ++writer)
+        threads.emplace_back([&, writer] {
+            const std::unique_ptr<OrdersDatabase> database = store.open();
+            for (int reply = 0; reply < Each; ++reply)
+                if (const Result<void> kept = database->recordReply(1, std::nullopt, QString::number(reply),
+                                                                   QDateTime::currentDateTimeUtc());
+                    !kept)
+                    failures[writer] = kept.error();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& failure : failures)
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(store.open()->replies(1).value().size(), std::size_t(Writers * Each));
+}
+
+LARKPOST_ON_EACH_STORE(StoreTogether);
+
+namespace {
+
+// Imports `list` into a store of its own connection and gives the orders it added.
+qsizetype importInto(const TestStore& store, const QString& list, QString& failure)
+{
+    const std::unique_ptr<OrdersDatabase> database = store.open();
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    const auto imported = importSalesList(*database, list, mappingByTitles(headers, defaultTitles()));
+    if (!imported) {
+        failure = QStringLiteral("the import failed");
+        return 0;
+    }
+    return imported->added;
+}
+
+} // namespace
+
+TEST_P(StoreTogether, TheSameListImportedTwiceAtOnceAddsEachOrderOnce)
+{
+    QByteArray bytes = "注文番号,落札者名,商品名\n";
+    constexpr int Rows = 2000;
+    for (int row = 0; row < Rows; ++row)
+        bytes += "A-" + QByteArray::number(row) + ",山田,壺\n";
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, bytes);
+
+    qsizetype added[2] = {};
+    QString failures[2];
+    std::thread one([&] { added[0] = importInto(store, list, failures[0]); });
+    std::thread two([&] { added[1] = importInto(store, list, failures[1]); });
+    one.join();
+    two.join();
+    EXPECT_TRUE(failures[0].isEmpty() && failures[1].isEmpty()) << failures[0].toStdString() << failures[1].toStdString();
+    EXPECT_EQ(added[0] + added[1], Rows);
+    EXPECT_EQ(store.open()->orderCount().value(), Rows);
+}
+
+TEST_P(StoreTogether, AStageMovedByAnotherProgramMeanwhileIsKeptAndTheReplyToo)
+{
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    QString failure;
+    ASSERT_EQ(importInto(store, list, failure), 1);
+    const std::unique_ptr<OrdersDatabase> mine = store.open();
+    const std::unique_ptr<OrdersDatabase> theirs = store.open();
+    const std::vector<Stage> stages = mine->stages().value();
+    const qint64 seen = mine->order(1).value()->version;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    const Result<RecordedReply> first = theirs->recordReplySeen(1, stages[1].id, QStringLiteral("入金確認しました"), now, seen);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_FALSE(first->changedMeanwhile);
+    EXPECT_EQ(first->stageId, stages[1].id);
+
+    const Result<RecordedReply> second = mine->recordReplySeen(1, stages[0].id, QStringLiteral("ありがとうございました"), now, seen);
+    ASSERT_TRUE(second) << second.error().toStdString();
+    EXPECT_TRUE(second->changedMeanwhile);
+    EXPECT_EQ(second->stageId, stages[1].id);
+    EXPECT_EQ(mine->order(1).value()->stageId, stages[1].id);
+    EXPECT_EQ(mine->replies(1).value().size(), 2u);
+
+    // Read again, the order moves on as usual.
+    const Result<RecordedReply> third =
+        mine->recordReplySeen(1, stages[2].id, QStringLiteral("発送しました"), now, second->version);
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->changedMeanwhile);
+    EXPECT_EQ(theirs->order(1).value()->stageId, stages[2].id);
+}
+
+// Copying the orders of this PC's file into a store: all or nothing, once.
+class CopyToStore : public OnEachStore {};
+
+TEST_P(CopyToStore, CopiesOrdersStagesMappingsAndRepliesOnceAndAllOrNothing)
+{
+    // The file on this PC: two orders, one with two replies, a stage of its own.
+    TestStore local(StoreKind::Local);
+    const std::unique_ptr<OrdersDatabase> file = local.open();
+    const QString list = local.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名,落札価格\nA-1,山田,壺,\nA-2,佐藤,皿,1500\n");
+    const QStringList headers{"注文番号", "落札者名", "商品名", "落札価格"};
+    ASSERT_TRUE(importSalesList(*file, list, mappingByTitles(headers, defaultTitles())));
+    const Result<qint64> rated = file->addStage(QStringLiteral("評価"), QStringLiteral("/t/rate.txt"));
+    ASSERT_TRUE(rated);
+    const QDateTime sent(QDate(2026, 12, 16), QTime(3, 0), Qt::UTC);
+    ASSERT_TRUE(file->recordReply(2, file->stages().value()[0].id, QStringLiteral("お礼"), sent));
+    ASSERT_TRUE(file->recordReply(2, *rated, QStringLiteral("評価しました"), sent.addSecs(60)));
+
+    const std::unique_ptr<OrdersDatabase> shared = store.open();
+    // A copy that fails on its way adds nothing.
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE replies RENAME TO taken_away")));
+    EXPECT_FALSE(copyToSharedStore(*file, *shared));
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE taken_away RENAME TO replies")));
+    EXPECT_EQ(shared->orderCount().value(), 0);
+    EXPECT_EQ(shared->stages().value().size(), defaultStageNames().size());
+
+    const Result<CopiedOrders> first = copyToSharedStore(*file, *shared);
+    ASSERT_TRUE(first) << first.error().toStdString();
+    EXPECT_EQ(first->orders, 2);
+    EXPECT_EQ(first->replies, 2);
+    const Result<CopiedOrders> second = copyToSharedStore(*file, *shared);
+    ASSERT_TRUE(second) << second.error().toStdString();
+    EXPECT_EQ(second->orders, 0);
+    EXPECT_EQ(second->known, 2);
+    EXPECT_EQ(shared->orderCount().value(), 2);
+    EXPECT_EQ(shared->imports().value().size(), 1u);
+
+    qint64 sato = 0;
+    for (const OrderProgress& order : std::vector<OrderProgress>(shared->orderProgress().value()))
+        if (order.identifier == u"A-2")
+            sato = order.id;
+    const std::optional<StoredOrder> order = shared->order(sato).value();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->fields[1], "佐藤");
+    EXPECT_EQ(order->rowValues, QStringList({"A-2", "佐藤", "皿", "1500"}));
+    const std::vector<Stage> stages = shared->stages().value();
+    ASSERT_EQ(stages.size(), defaultStageNames().size() + 1);
+    EXPECT_EQ(stages.back().templatePath, "/t/rate.txt");
+    EXPECT_EQ(order->stageId, stages.back().id);
+    const std::vector<ReplyRecord> record = shared->replies(sato).value();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1].reply, "評価しました");
+    EXPECT_EQ(record[1].sentAt, sent.addSecs(60));
+    EXPECT_TRUE(shared->storedMapping(headers).value());
+}
+
+LARKPOST_ON_EACH_STORE(CopyToStore);
