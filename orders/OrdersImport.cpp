@@ -4,6 +4,7 @@
 #include "orders/OrdersDatabase.h"
 #include "orders/RowValues.h"
 #include "orders/RowStatement.h"
+#include "orders/SqlDialect.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,21 +14,29 @@
 namespace larkpost::orders {
 namespace {
 
-// Foreign keys are checked again when this ends (the setting is the
-// connection's, and cannot change inside a transaction).
+// On the SQLite file, foreign keys are checked again when this ends (the
+// setting is the connection's, and cannot change inside a transaction). The
+// server checks its keys as always.
 class ForeignKeysOff {
 public:
     explicit ForeignKeysOff(const QSqlDatabase& connection)
         : connection_(connection)
+        , sqlite_(dialectOf(connection) == SqlDialect::Sqlite)
     {
-        QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        if (sqlite_)
+            QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     }
-    ~ForeignKeysOff() { QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = ON")); }
+    ~ForeignKeysOff()
+    {
+        if (sqlite_)
+            QSqlQuery(connection_).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
     ForeignKeysOff(const ForeignKeysOff&) = delete;
     ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
 
 private:
     QSqlDatabase connection_;
+    bool sqlite_;
 };
 
 } // namespace

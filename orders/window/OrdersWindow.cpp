@@ -529,11 +529,15 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedOrder_ = id;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
-    showClaim(id);
+    if (claimShown_) {   // another order's claim says nothing of this one
+        showStatus(QString());
+        claimShown_ = false;
+    }
     // The order's own stage: the one it goes on to, with its template.
     reloadStages();
     if (const Stage* next = nextStage(stages_, (*order)->stageId))
         useStage(*next, false);
+    showClaim(id);
 }
 
 void OrdersWindow::showClaim(qint64 orderId)
@@ -546,11 +550,11 @@ void OrdersWindow::showClaim(qint64 orderId)
     const QString me = staffName(*shared);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const Result<std::optional<Claim>> other = database_->claimByOthers(orderId, me, now);
-    if (other && *other)
+    if (other && *other) {
         showStatus(QStringLiteral("担当: %1 (%2 から)")
                        .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm"))));
-    else
-        showStatus(QString());
+        claimShown_ = true;
+    }
     if (const Result<void> claimed = database_->claimOrder(orderId, me, now); !claimed)
         showStatus(claimed.error());
 }

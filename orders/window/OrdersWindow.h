@@ -155,6 +155,7 @@ private:
     std::optional<std::pair<qint64, QString>> agreedUnfilled_;
     bool recordedJustNow_ = false;
     bool ordersRead_ = false;
+    bool claimShown_ = false;   // the status line names who else took the order
     QSet<qint64> movedOnFrom_;   // copied in this pass through the list
 };
 
