@@ -613,30 +613,33 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     selectedVersion_ = (*order)->version;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
-    showClaim(id);
+    const QString claim = takeOrder(id);
     // The order's own stage: the one it goes on to, with its template.
     reloadStages();
     if (const Stage* next = nextStage(stages_, (*order)->stageId))
         useStage(*next, false);
+    if (!claim.isEmpty())   // before any word about the stage
+        showStatus(claim);
 }
 
-void OrdersWindow::showClaim(qint64 orderId)
+QString OrdersWindow::takeOrder(qint64 orderId)
 {
     // On the shared store: who else took this order lately; it can still be
     // worked on, and it is now this user's.
     const std::optional<SharedStoreAddress>& shared = database_->sharedAddress();
     if (!shared)
-        return;
+        return {};
+    showStatus(QString());
     const QString me = staffName(*shared);
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    QString said;
     const Result<std::optional<Claim>> other = database_->claimByOthers(orderId, me, now);
     if (other && *other)
-        showStatus(QStringLiteral("担当: %1 (%2 から)")
-                       .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm"))));
-    else
-        showStatus(QString());
+        said = QStringLiteral("担当: %1 (%2 から)")
+                   .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm")));
     if (const Result<void> claimed = database_->claimOrder(orderId, me, now); !claimed)
-        showStatus(claimed.error());
+        said = claimed.error();
+    return said;
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)
@@ -740,6 +743,7 @@ void OrdersWindow::replySent(const QString& reply)
         return;
     const qint64 orderId = *selectedOrder_;
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    recordNotice_.clear();
     RecordedReply recorded;
     QStringList said;
     if (database_->isShared()) {
@@ -757,6 +761,7 @@ void OrdersWindow::replySent(const QString& reply)
             said << QStringLiteral("共有データベースのサーバーとつながらないため、返信をこの PC に残しました (%1)。"
                                    "つながりしだい送ります。")
                         .arg(OrderListModel::unsentMark());
+            recordNotice_ = said.last();
             showStatus(said.join(u'\n'));
             return;
         }
@@ -773,7 +778,9 @@ void OrdersWindow::replySent(const QString& reply)
     if (selectedOrder_ == orderId)
         selectedVersion_ = recorded.version;
     reloadOrders();
-    said << (recorded.changedMeanwhile ? movedMeanwhileText(orderId, recorded) : QStringLiteral("返信を記録しました。"));
+    if (recorded.changedMeanwhile)
+        recordNotice_ = movedMeanwhileText(orderId, recorded);
+    said << (recorded.changedMeanwhile ? recordNotice_ : QStringLiteral("返信を記録しました。"));
     showStatus(said.join(u'\n'));
 }
 
@@ -801,10 +808,15 @@ void OrdersWindow::copyReplyAndMoveOn()
     const std::optional<qint64> next = orderAfterSelected();
     recordedJustNow_ = false;
     emit copyReplyRequested();
-    if (!recordedJustNow_)
+    if (!recordedJustNow_) {
         movedOnFrom_.remove(*selectedOrder_);
-    else if (next)
+    } else if (next) {
+        const QString notice = recordNotice_;
         selectOrder(*next);
+        // What the reply just recorded met stays in sight beside the next order.
+        if (!notice.isEmpty())
+            showStatus(status_->text().isEmpty() ? notice : notice + u'\n' + status_->text());
+    }
 }
 
 void OrdersWindow::importSalesList()

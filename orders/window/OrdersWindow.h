@@ -103,7 +103,9 @@ signals:
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
-    void showClaim(qint64 orderId);
+    // On the shared store the order becomes this user's; gives who else took
+    // it lately, in words (empty: nobody).
+    QString takeOrder(qint64 orderId);
     void stageChosen(int index);
     // The stage's template into the template view; a stage without one asks
     // for it when `askForTemplate`. Whether that stage is now in use.
@@ -173,6 +175,7 @@ private:
     // The order and reply the user agreed to send with empty fields.
     std::optional<std::pair<qint64, QString>> agreedUnfilled_;
     bool recordedJustNow_ = false;
+    QString recordNotice_;   // what the user must read about the reply just recorded
     bool ordersRead_ = false;
     QSet<qint64> movedOnFrom_;   // copied in this pass through the list
 };
