@@ -224,6 +224,20 @@ int OrderListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString OrderListModel::unsentMark()
+{
+    return QStringLiteral("未送信");
+}
+
+void OrderListModel::setUnsent(const QSet<qint64>& orders)
+{
+    if (orders == unsent_)
+        return;
+    unsent_ = orders;
+    if (!rows_.empty())
+        emit dataChanged(index(0, LastReply), index(rowCount() - 1, LastReply), {Qt::DisplayRole});
+}
+
 QVariant OrderListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -236,7 +250,7 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const
         if (column == OrderId)
             return row.id;
         if (column == LastReply && role == Qt::DisplayRole)
-            return row.lastReplyShown;
+            return unsent_.contains(row.id) ? unsentMark() : row.lastReplyShown;
         return text(row, column);
     case Qt::TextAlignmentRole:
         if (isAmount(column))

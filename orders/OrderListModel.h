@@ -18,6 +18,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <functional>
 #include <optional>
@@ -59,6 +60,10 @@ public:
     Result<void> refresh();
     // Tidies the amounts again, after the sheet's options changed.
     void retidyAmounts();
+    // The orders with a reply that waits for the shared store's server: their
+    // last reply shows as unsent.
+    void setUnsent(const QSet<qint64>& orders);
+    static QString unsentMark();   // "未送信"
 
     qint64 orderIdAt(int row) const;
     // The order is on the day's list (its next stage not replied, not
@@ -113,6 +118,7 @@ private:
     std::function<QDate()> clock_ = [] { return QDate::currentDate(); };
     std::vector<Row> rows_;
     DayList dayList_;
+    QSet<qint64> unsent_;
 };
 
 class OrderSearchModel : public QSortFilterProxyModel {

@@ -144,6 +144,14 @@ const char* const SharedStoreStatements[] = {
     " claimed_at TEXT NOT NULL)",
 };
 
+// What version 3 adds to the shared store: every reply may carry a key given
+// by the program that sent it, so that a reply sent again after its answer was
+// lost (the server went away) is not recorded twice.
+const char* const SharedVersion3Statements[] = {
+    "ALTER TABLE replies ADD COLUMN reply_key TEXT",
+    "CREATE UNIQUE INDEX replies_by_key ON replies(reply_key)",
+};
+
 struct DefaultDeadline {
     const char16_t* stage;
     Deadline deadline;
@@ -381,7 +389,7 @@ void OrdersDatabase::prepareSchema()
     const Result<int> found = readSchemaVersion(db);
     if (!found)
         return markUnavailable(found.error());
-    if (*found > SchemaVersion)
+    if (*found > schemaVersion())
         return markUnavailable(QStringLiteral("新しい版の Larkpost で作られています。"));
     if (dialectOf(db) == SqlDialect::Sqlite) {
         // Changing the journal does not wait for the lock: another program
@@ -398,11 +406,12 @@ void OrdersDatabase::prepareSchema()
     if (*found == 0) {
         if (const Result<void> created = createSchema(); !created)
             return markUnavailable(created.error());
-    } else if (*found < SchemaVersion) {
+    } else if (*found < schemaVersion()) {
         // A shared store starts at version 2: only files have older versions.
-        if (sharedAddress_)
+        if (sharedAddress_ && *found < SchemaVersion)
             return markUnavailable(QStringLiteral("古い版の表があります。"));
-        if (const Result<void> upgraded = upgradeSchema(*found); !upgraded)
+        if (const Result<void> upgraded = sharedAddress_ ? upgradeSharedStore(*found) : upgradeSchema(*found);
+            !upgraded)
             return markUnavailable(upgraded.error());
     }
 }
@@ -451,9 +460,12 @@ Result<void> OrdersDatabase::createSchema()
             return made;
         if (const Result<void> made = runAll(db, Version2Statements); !made)
             return made;
-        if (dialectOf(db) == SqlDialect::Postgres)
+        if (dialectOf(db) == SqlDialect::Postgres) {
             if (const Result<void> made = runAll(db, SharedStoreStatements); !made)
                 return made;
+            if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
+                return made;
+        }
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
         const QStringList names = defaultStageNames();
@@ -465,7 +477,25 @@ Result<void> OrdersDatabase::createSchema()
         }
         if (const Result<void> set = setDefaultDeadlines(db); !set)
             return set;
-        return writeSchemaVersion(db, SchemaVersion);
+        return writeSchemaVersion(db, schemaVersion());
+    });
+}
+
+Result<void> OrdersDatabase::upgradeSharedStore(int fromVersion)
+{
+    return inWriteTransaction([&]() -> Result<void> {
+        const QSqlDatabase db = connection();
+        // Another Larkpost may have upgraded the store while this one waited.
+        if (const Result<void> locked = lockSchemaChanges(db); !locked)
+            return locked;
+        const Result<int> version = readSchemaVersion(db);
+        if (!version)
+            return Failure{version.error()};
+        if (*version != fromVersion)
+            return {};
+        if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
+            return made;
+        return writeSchemaVersion(db, SharedSchemaVersion);
     });
 }
 
@@ -918,20 +948,23 @@ Result<void> OrdersDatabase::setNote(qint64 orderId, const QString& note)
 Result<void> OrdersDatabase::recordReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
                                          const QDateTime& sentAt)
 {
-    const Result<RecordedReply> kept = keepReply(orderId, stageId, reply, sentAt, std::nullopt);
+    const Result<RecordedReply> kept = keepReply(orderId, stageId, reply, sentAt, std::nullopt, {});
     return kept ? Result<void>() : Failure{kept.error()};
 }
 
 Result<RecordedReply> OrdersDatabase::recordReplySeen(qint64 orderId, std::optional<qint64> stageId,
                                                       const QString& reply, const QDateTime& sentAt,
-                                                      qint64 seenVersion)
+                                                      qint64 seenVersion, const QString& replyKey)
 {
-    return keepReply(orderId, stageId, reply, sentAt, seenVersion);
+    return keepReply(orderId, stageId, reply, sentAt, seenVersion, replyKey);
 }
 
 Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
-                                                const QDateTime& sentAt, std::optional<qint64> seenVersion)
+                                                const QDateTime& sentAt, std::optional<qint64> seenVersion,
+                                                const QString& replyKey)
 {
+    // Only the shared store keeps the keys.
+    const bool keyed = sharedAddress_ && !replyKey.isEmpty();
     return inWriteTransaction([&]() -> Result<RecordedReply> {
         const QSqlDatabase db = connection();
         QSqlQuery current(db);
@@ -953,16 +986,27 @@ Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qi
         const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
         const QString at = storedTime(sentAt);
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
-            " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?, COALESCE(?, ''))"));
+        insert.prepare(keyed ? QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply,"
+                                              " reply_key) VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?),"
+                                              " ''), ?, COALESCE(?, ''), ?) ON CONFLICT (reply_key) DO NOTHING")
+                             : QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
+                                              " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?,"
+                                              " COALESCE(?, ''))"));
         insert.addBindValue(orderId);
         insert.addBindValue(stage);
         insert.addBindValue(stage);
         insert.addBindValue(at);
         insert.addBindValue(reply);
+        if (keyed)
+            insert.addBindValue(replyKey);
         if (const Result<void> kept = run(insert); !kept)
             return Failure{kept.error()};
+        if (keyed && insert.numRowsAffected() == 0) {
+            // Recorded by an earlier send: the order moved then, if it did.
+            outcome.alreadyRecorded = true;
+            outcome.changedMeanwhile = false;
+            return outcome;
+        }
         QSqlQuery update(db);
         if (movesOn) {
             update.prepare(QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"

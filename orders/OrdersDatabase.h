@@ -52,6 +52,7 @@ struct ImportRecord {
 // What recording a reply did to its order.
 struct RecordedReply {
     bool changedMeanwhile = false;   // another program had moved the order: its stage was left
+    bool alreadyRecorded = false;    // a reply of that key was recorded before: nothing was added
     std::optional<qint64> stageId;   // the order's stage now
     qint64 version = 0;              // the order's version now
 };
@@ -73,7 +74,12 @@ QStringList defaultStageNames();   // 落札お礼, 入金確認, 発送連絡, 
 
 class OrdersDatabase {
 public:
+    // The file's schema; the shared store's is ahead of it with what only the
+    // shared store keeps.
     static constexpr int SchemaVersion = 2;
+    static constexpr int SharedSchemaVersion = 3;
+    // The schema this store is kept at.
+    int schemaVersion() const { return sharedAddress_ ? SharedSchemaVersion : SchemaVersion; }
 
     // AppDataLocation/orders.sqlite
     static QString defaultPath();
@@ -134,9 +140,11 @@ public:
                              const QDateTime& sentAt);
     // The same, for an order read at `seenVersion`: when another program
     // moved or cancelled it since, the reply is kept all the same and the
-    // stage is left where the other program put it.
+    // stage is left where the other program put it. On the shared store a
+    // reply given a `replyKey` is recorded once: sent again under the same
+    // key (its first answer lost on the way), it adds nothing.
     Result<RecordedReply> recordReplySeen(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
-                                          const QDateTime& sentAt, qint64 seenVersion);
+                                          const QDateTime& sentAt, qint64 seenVersion, const QString& replyKey = {});
     // Oldest first.
     Result<std::vector<ReplyRecord>> replies(qint64 orderId) const;
 
@@ -205,8 +213,11 @@ public:
 private:
     void open();
     Result<RecordedReply> keepReply(qint64 orderId, std::optional<qint64> stageId, const QString& reply,
-                                    const QDateTime& sentAt, std::optional<qint64> seenVersion);
+                                    const QDateTime& sentAt, std::optional<qint64> seenVersion,
+                                    const QString& replyKey);
     void openShared();
+    // Brings a shared store of an older schema up to this one's.
+    Result<void> upgradeSharedStore(int fromVersion);
     // The shared store's connection was lost (the server went away): opened
     // again. False when it was not lost, or cannot be opened.
     bool reconnectIfLost();

@@ -3,6 +3,7 @@
 // back to the file on this PC.
 #include "app/tests/ModalDialog.h"
 #include "app/tests/WindowFixture.h"
+#include "orders/OrderListModel.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
 #include "orders/tests/TestStores.h"
@@ -73,6 +74,40 @@ protected:
     }
 
     void TearDown() override { orders::forgetTypedPasswords(); }
+
+    // Another PC imports two orders and binds the first stage's template;
+    // this window opens on the store and selects the first order.
+    orders::OrdersWindow& selectFirstOrderOnTheServer(orders::OrdersDatabase& other)
+    {
+        state.ordersDatabasePath = dir.filePath("orders.sqlite");
+        const QString list = dir.filePath("list.csv");
+        testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+        EXPECT_TRUE(orders::importSalesList(other, list,
+                                            orders::mappingByTitles({"注文番号", "落札者名", "商品名"}, defaultTitles())));
+        const QString thanks = dir.filePath("thanks.txt");
+        testfiles::writeBytes(thanks, "$cw01$様 ありがとうございました\n");
+        EXPECT_TRUE(other.setStageTemplate(other.stages().value()[0].id, thanks));
+        chooseServer(openOrders(), testServer(QUrl(store.address()).path().mid(1)));
+        orders::OrdersWindow& orders = *window->ordersWindow();
+        EXPECT_TRUE(orders.database().isAvailable()) << orders.database().problem().toStdString();
+        auto& table = *orders.findChild<QTableView*>("OrderTable");
+        table.setCurrentIndex(table.model()->index(0, 1));
+        EXPECT_TRUE(orders.selectedOrder().has_value());
+        clickTab(1);   // the reply, ready to copy
+        return orders;
+    }
+
+    // The list's text for the order in that column.
+    static QString listed(orders::OrdersWindow& orders, qint64 order, int column)
+    {
+        const QAbstractItemModel& model = *orders.findChild<QTableView*>("OrderTable")->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, orders::OrderListModel::OrderId).data().toLongLong() == order)
+                return model.index(row, column).data().toString();
+        return {};
+    }
+
+    static QString status(orders::OrdersWindow& orders) { return orders.findChild<QLabel*>("OrdersStatus")->text(); }
 
     TestStore store{StoreKind::Shared};
     QTemporaryDir dir;
@@ -215,6 +250,54 @@ TEST_P(SharedStoreWindow, AServerThatCannotBeReachedIsNamedAndTheStoreCanStillBe
     EXPECT_TRUE(orders.findChild<QPushButton*>("StoreBtn")->isEnabled());
     // The main window's own work goes on.
     EXPECT_TRUE(window->controls().OpenBtn->isEnabled());
+}
+
+TEST_P(SharedStoreWindow, AReplyOnAnOrderSomeoneMovedMeanwhileSaysSoShowsTheNewStageAndIsKept)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    const std::unique_ptr<orders::OrdersDatabase> other = store.open();
+    orders::OrdersWindow& orders = selectFirstOrderOnTheServer(*other);
+    const qint64 order = orders.selectedOrder().value_or(0);
+    const std::vector<orders::Stage> stages = other->stages().value();
+    // Another PC confirms the payment while this one writes its thanks.
+    ASSERT_TRUE(other->recordReply(order, stages[1].id, QStringLiteral("入金を確認しました"),
+                                   QDateTime::currentDateTimeUtc()));
+
+    QTest::mouseClick(window->controls().AllCopyBtn, Qt::LeftButton);
+    EXPECT_TRUE(status(orders).contains(u"ほかの人が「入金確認」に進めていました")) << status(orders).toStdString();
+    EXPECT_EQ(listed(orders, order, orders::OrderListModel::StageReached), "入金確認");
+    EXPECT_EQ(other->order(order).value()->stageId, stages[1].id);
+    const std::vector<orders::ReplyRecord> record = other->replies(order).value();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1].reply, "山田様 ありがとうございました\n");
+}
+
+TEST_P(SharedStoreWindow, AReplyCopiedWhileTheServerIsAwayWaitsAsUnsentAndGoesOnceItIsBack)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    orders::OrdersWindow& orders = selectFirstOrderOnTheServer(*store.open());
+    orders.setUnsentRetryInterval(200);
+    const qint64 order = orders.selectedOrder().value_or(0);
+
+    ASSERT_TRUE(stopTestServer());
+    QTest::mouseClick(window->controls().AllCopyBtn, Qt::LeftButton);
+    const QString said = status(orders);
+    const QString marked = listed(orders, order, orders::OrderListModel::LastReply);
+    const bool started = startTestServer();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(said.contains(u"この PC に残しました")) << said.toStdString();
+    EXPECT_EQ(marked, "未送信");
+
+    // The window sends it by itself once the server answers, and only once.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listed(orders, order, orders::OrderListModel::LastReply) != u"未送信"; }, 10000));
+    EXPECT_TRUE(status(orders).contains(u"返信 1 件を共有データベースに送りました")) << status(orders).toStdString();
+    QTest::qWait(500);
+    const std::unique_ptr<orders::OrdersDatabase> after = store.open();
+    const std::vector<orders::ReplyRecord> record = after->replies(order).value();
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].reply, "山田様 ありがとうございました\n");
+    EXPECT_EQ(after->order(order).value()->stageId, after->stages().value()[0].id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SharedStoreWindow, ::testing::Values(StoreKind::Shared), storeKindName);

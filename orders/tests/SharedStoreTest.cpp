@@ -130,18 +130,6 @@ TEST_P(SharedServer, SaysWhetherItAnswersAndWhetherAPasswordIsWanted)
     EXPECT_TRUE(database.problem().contains(u"127.0.0.1:1")) << database.problem().toStdString();
 }
 
-namespace {
-
-// Stops or starts the test server's cluster (pg_virtualenv's "regress").
-bool cluster(const char* action)
-{
-    const QString command = QStringLiteral("pg_ctlcluster %1 regress %2 -m fast")
-                                .arg(qEnvironmentVariable("PGVERSION"), QString::fromLatin1(action));
-    return std::system(command.toLocal8Bit().constData()) == 0;
-}
-
-} // namespace
-
 TEST_P(SharedServer, AServerThatStopsSaysSoAndIsUsedAgainOnceItIsBack)
 {
     const SharedStoreAddress address = testServer(QStringLiteral("postgres"));
@@ -149,9 +137,9 @@ TEST_P(SharedServer, AServerThatStopsSaysSoAndIsUsedAgainOnceItIsBack)
     ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
     ASSERT_TRUE(database.addStage(QStringLiteral("評価"), {}));
 
-    ASSERT_TRUE(cluster("stop"));
+    ASSERT_TRUE(stopTestServer());
     const Result<qint64> away = database.addStage(QStringLiteral("発送準備"), {});
-    ASSERT_TRUE(cluster("start"));
+    ASSERT_TRUE(startTestServer());
     ASSERT_FALSE(away);
     EXPECT_TRUE(away.error().contains(u"つながっていません")) << away.error().toStdString();
 

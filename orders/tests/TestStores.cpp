@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdlib>
+
 #include "orders/SharedStoreConnection.h"
 
 namespace larkpost::orders::testing {
@@ -52,6 +54,28 @@ SharedStoreAddress testServer(const QString& database)
     address.user = qEnvironmentVariable("PGUSER");
     address.database = database;
     return address;
+}
+
+namespace {
+
+// pg_virtualenv's cluster is "regress", of the version it sets in PGVERSION.
+bool testCluster(const char* action)
+{
+    const QString command = QStringLiteral("pg_ctlcluster %1 regress %2 -m fast")
+                                .arg(qEnvironmentVariable("PGVERSION"), QString::fromLatin1(action));
+    return std::system(command.toLocal8Bit().constData()) == 0;
+}
+
+} // namespace
+
+bool stopTestServer()
+{
+    return testCluster("stop");
+}
+
+bool startTestServer()
+{
+    return testCluster("start");
 }
 
 TestStore::TestStore(StoreKind kind)

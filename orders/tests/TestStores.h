@@ -23,6 +23,10 @@ std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
 // The test server's address (PGHOST, PGPORT, PGUSER; PGPASSWORD stays with
 // libpq) for `database`.
 SharedStoreAddress testServer(const QString& database);
+// Stops or starts the test server itself, as a server that goes away and
+// comes back; true when it did.
+bool stopTestServer();
+bool startTestServer();
 
 class TestStore {
 public:

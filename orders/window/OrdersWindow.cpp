@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ namespace larkpost::orders {
 namespace {
 
 constexpr int ProgressSteps = 1000;
+// Replies waiting for the shared store's server are tried again this often.
+constexpr int UnsentRetryMs = 15000;
 
 QString salesListFilter()
 {
@@ -121,11 +124,91 @@ OrdersWindow::OrdersWindow(Platform& platform, Sheet& sheet, TemplateEditor& edi
     reloadStages();
     showAvailability();
     table_->setFocus();   // the list first: the orders are worked from the keyboard
-    // What others change on the shared store shows here without a click.
+    unsentRetry_ = new QTimer(this);
+    unsentRetry_->setInterval(UnsentRetryMs);
+    connect(unsentRetry_, &QTimer::timeout, this, &OrdersWindow::sendWaitingReplies);
+    // What others change on the shared store shows here without a click; the
+    // server answers again, so what waited for it goes too.
     database_->watchChangesByOthers(this, [this] {
         reloadStages();
         reloadOrders();
+        if (unsentRetry_->isActive())
+            sendWaitingReplies();
     });
+}
+
+void OrdersWindow::setLocalStorePath(const QString& path)
+{
+    localPath_ = path;
+    outbox_.reset();
+    sendWaitingReplies();
+}
+
+void OrdersWindow::setUnsentRetryInterval(int milliseconds)
+{
+    unsentRetry_->setInterval(milliseconds);
+}
+
+ReplyOutbox& OrdersWindow::outbox()
+{
+    if (!outbox_)
+        outbox_ = std::make_unique<ReplyOutbox>(localPath_.isEmpty() ? OrdersDatabase::defaultPath() : localPath_,
+                                                database_->path());
+    return *outbox_;
+}
+
+void OrdersWindow::sendWaitingReplies()
+{
+    if (!database_->isShared() || !database_->isAvailable())
+        return;
+    const QString said = waitingRepliesSent(outbox().sendWaiting(*database_));
+    if (!said.isEmpty())
+        showStatus(said);
+}
+
+QString OrdersWindow::waitingRepliesSent(const SentReplies& sent)
+{
+    QStringList said;
+    if (sent.sent > 0 || sent.forDeletedOrders > 0) {
+        int moved = 0;
+        for (const auto& [order, recorded] : sent.outcomes) {
+            moved += recorded.changedMeanwhile ? 1 : 0;
+            if (order == selectedOrder_)
+                selectedVersion_ = recorded.version;
+        }
+        reloadOrders();
+        said << QStringLiteral("この PC に残っていた返信 %1 件を共有データベースに送りました。").arg(sent.sent);
+        if (moved > 0)
+            said << QStringLiteral("うち %1 件の注文はほかの人が先に進めていたため、段階はそのままにしました。").arg(moved);
+        if (sent.forDeletedOrders > 0)
+            said << QStringLiteral("%1 件は注文が削除されていたため、送りませんでした。").arg(sent.forDeletedOrders);
+    }
+    if (!sent.problem.isEmpty())
+        said << QStringLiteral("この PC に残っている返信を送れませんでした。\n%1").arg(sent.problem);
+    showUnsent();
+    return said.join(u'\n');
+}
+
+void OrdersWindow::showUnsent()
+{
+    const QSet<qint64> waiting = database_->isShared() ? outbox().waitingOrders() : QSet<qint64>();
+    list_->setUnsent(waiting);
+    if (waiting.isEmpty())
+        unsentRetry_->stop();
+    else if (!unsentRetry_->isActive())
+        unsentRetry_->start();
+}
+
+QString OrdersWindow::movedMeanwhileText(qint64 orderId, const RecordedReply& recorded)
+{
+    const Result<std::optional<StoredOrder>> order = database_->order(orderId);
+    if (order && *order && (*order)->cancelledAt)
+        return QStringLiteral("この注文はほかの人が取り消していました。返信は記録しました。");
+    QString stage = QStringLiteral("（段階なし）");
+    for (const Stage& known : stages_)
+        if (known.id == recorded.stageId)
+            stage = known.name;
+    return QStringLiteral("この注文はほかの人が「%1」に進めていました。段階はそのままにし、返信は記録しました。").arg(stage);
 }
 
 QSize OrdersWindow::defaultSize()
@@ -527,36 +610,36 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
     if (!*order)
         return;
     selectedOrder_ = id;
+    selectedVersion_ = (*order)->version;
     note_->setText((*order)->note);
     fillSheet((*order)->fields);
-    if (claimShown_) {   // another order's claim says nothing of this one
-        showStatus(QString());
-        claimShown_ = false;
-    }
+    const QString claim = takeOrder(id);
     // The order's own stage: the one it goes on to, with its template.
     reloadStages();
     if (const Stage* next = nextStage(stages_, (*order)->stageId))
         useStage(*next, false);
-    showClaim(id);
+    if (!claim.isEmpty())   // before any word about the stage
+        showStatus(claim);
 }
 
-void OrdersWindow::showClaim(qint64 orderId)
+QString OrdersWindow::takeOrder(qint64 orderId)
 {
     // On the shared store: who else took this order lately; it can still be
     // worked on, and it is now this user's.
     const std::optional<SharedStoreAddress>& shared = database_->sharedAddress();
     if (!shared)
-        return;
+        return {};
+    showStatus(QString());
     const QString me = staffName(*shared);
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    QString said;
     const Result<std::optional<Claim>> other = database_->claimByOthers(orderId, me, now);
-    if (other && *other) {
-        showStatus(QStringLiteral("担当: %1 (%2 から)")
-                       .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm"))));
-        claimShown_ = true;
-    }
+    if (other && *other)
+        said = QStringLiteral("担当: %1 (%2 から)")
+                   .arg((*other)->staff, (*other)->since.toLocalTime().toString(QStringLiteral("HH:mm")));
     if (const Result<void> claimed = database_->claimOrder(orderId, me, now); !claimed)
-        showStatus(claimed.error());
+        said = claimed.error();
+    return said;
 }
 
 void OrdersWindow::fillSheet(const FieldTexts& texts)
@@ -658,15 +741,47 @@ void OrdersWindow::replySent(const QString& reply)
     // An empty result page sends nothing worth a record.
     if (!selectedOrder_ || !database_->isAvailable() || reply.isEmpty())
         return;
-    const Result<void> recorded =
-        database_->recordReply(*selectedOrder_, chosenStage_, reply, QDateTime::currentDateTimeUtc());
-    if (!recorded) {
-        platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(recorded.error()));
-        return;
+    const qint64 orderId = *selectedOrder_;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    recordNotice_.clear();
+    RecordedReply recorded;
+    QStringList said;
+    if (database_->isShared()) {
+        // What waited goes first; while the server is away this one waits too.
+        const Result<OutboxOutcome> outcome =
+            outbox().record(*database_, outgoingReply(orderId, chosenStage_, reply, now, selectedVersion_));
+        if (!outcome) {
+            platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(outcome.error()));
+            return;
+        }
+        recordedJustNow_ = true;
+        if (const QString earlier = waitingRepliesSent(outcome->earlier); !earlier.isEmpty())
+            said << earlier;
+        if (!outcome->recorded) {
+            said << QStringLiteral("共有データベースのサーバーとつながらないため、返信をこの PC に残しました (%1)。"
+                                   "つながりしだい送ります。")
+                        .arg(OrderListModel::unsentMark());
+            recordNotice_ = said.last();
+            showStatus(said.join(u'\n'));
+            return;
+        }
+        recorded = *outcome->recorded;
+    } else {
+        const Result<RecordedReply> kept = database_->recordReplySeen(orderId, chosenStage_, reply, now, selectedVersion_);
+        if (!kept) {
+            platform_.showError(this, QStringLiteral("返信を記録できませんでした。\n%1").arg(kept.error()));
+            return;
+        }
+        recorded = *kept;
     }
     recordedJustNow_ = true;
+    if (selectedOrder_ == orderId)
+        selectedVersion_ = recorded.version;
     reloadOrders();
-    showStatus(QStringLiteral("返信を記録しました。"));
+    if (recorded.changedMeanwhile)
+        recordNotice_ = movedMeanwhileText(orderId, recorded);
+    said << (recorded.changedMeanwhile ? recordNotice_ : QStringLiteral("返信を記録しました。"));
+    showStatus(said.join(u'\n'));
 }
 
 bool OrdersWindow::mayReplyGoOut(const QString& reply, const FieldTexts& values)
@@ -693,10 +808,15 @@ void OrdersWindow::copyReplyAndMoveOn()
     const std::optional<qint64> next = orderAfterSelected();
     recordedJustNow_ = false;
     emit copyReplyRequested();
-    if (!recordedJustNow_)
+    if (!recordedJustNow_) {
         movedOnFrom_.remove(*selectedOrder_);
-    else if (next)
+    } else if (next) {
+        const QString notice = recordNotice_;
         selectOrder(*next);
+        // What the reply just recorded met stays in sight beside the next order.
+        if (!notice.isEmpty())
+            showStatus(status_->text().isEmpty() ? notice : notice + u'\n' + status_->text());
+    }
 }
 
 void OrdersWindow::importSalesList()

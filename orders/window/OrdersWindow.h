@@ -5,6 +5,7 @@
 // it is given and opens a stage's template in the template editor.
 
 #include "orders/OrdersDatabase.h"
+#include "orders/ReplyOutbox.h"
 #include "orders/window/StageFilterBar.h"
 #include "platform/Platform.h"
 #include "reply/Sheet.h"
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace larkpost {
 class TemplateEditor;
@@ -69,8 +71,11 @@ public:
     // 保存先...: the user chooses where the orders are kept.
     void chooseStore();
     // The orders file on this PC (empty: the default one), whose orders the
-    // shared store can take once.
-    void setLocalStorePath(const QString& path) { localPath_ = path; }
+    // shared store can take once, and where replies wait while the shared
+    // store's server is away. Replies left waiting are sent now.
+    void setLocalStorePath(const QString& path);
+    // How often replies left waiting are sent again while any wait.
+    void setUnsentRetryInterval(int milliseconds);
     // この PC の注文を共有データベースへ...
     void copyLocalOrders();
 
@@ -98,7 +103,9 @@ signals:
 private:
     void buildControls();
     void orderChosen(const QModelIndex& current);
-    void showClaim(qint64 orderId);
+    // On the shared store the order becomes this user's; gives who else took
+    // it lately, in words (empty: nobody).
+    QString takeOrder(qint64 orderId);
     void stageChosen(int index);
     // The stage's template into the template view; a stage without one asks
     // for it when `askForTemplate`. Whether that stage is now in use.
@@ -123,6 +130,17 @@ private:
     void reloadStages();
     void reloadOrders();
     void showStatus(const QString& text);
+    // On the shared store: the replies that waited for its server are sent,
+    // and the list marks those still waiting.
+    void sendWaitingReplies();
+    // What sending the waiting replies did, for the status line; the list
+    // read again when any went.
+    QString waitingRepliesSent(const SentReplies& sent);
+    void showUnsent();
+    ReplyOutbox& outbox();
+    // The status line's words for a reply recorded on an order that someone
+    // else had moved or cancelled since it was read.
+    QString movedMeanwhileText(qint64 orderId, const RecordedReply& recorded);
     void fillSheet(const FieldTexts& texts);
     // Controls enabled as the orders file allows, and why not.
     void showAvailability();
@@ -147,6 +165,9 @@ private:
     QPushButton* copyButton_ = nullptr;    // shown for the shared store only
     QString localPath_;
     std::optional<qint64> selectedOrder_;
+    qint64 selectedVersion_ = 0;           // the selected order's version when read
+    std::unique_ptr<ReplyOutbox> outbox_;  // the shared store's, made when first needed
+    QTimer* unsentRetry_ = nullptr;        // runs while replies wait
     std::vector<Stage> stages_;            // in their order
     std::optional<qint64> chosenStage_;    // the stage whose template is in use
     bool reloading_ = false;
@@ -154,8 +175,8 @@ private:
     // The order and reply the user agreed to send with empty fields.
     std::optional<std::pair<qint64, QString>> agreedUnfilled_;
     bool recordedJustNow_ = false;
+    QString recordNotice_;   // what the user must read about the reply just recorded
     bool ordersRead_ = false;
-    bool claimShown_ = false;   // the status line names who else took the order
     QSet<qint64> movedOnFrom_;   // copied in this pass through the list
 };
 
