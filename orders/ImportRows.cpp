@@ -125,6 +125,7 @@ public:
         copy_->add(qint64(++sent_));
         bool whole = copy_->add(row.identifier) && copy_->add(row.rowJson) && copy_->add(row.auctionDay);
         copy_->add(row.dateFellBack);
+        fellBackSent_ += row.dateFellBack ? 1 : 0;
         for (const int field : target_.mappedFields)
             whole = whole && copy_->add(row.fields[field]);
         if (!whole)
@@ -145,9 +146,10 @@ public:
             " auction_date%1) SELECT CAST(? AS BIGINT), identifier, CAST(? AS TEXT), CAST(? AS BIGINT), row_values,"
             " auction_date%1 FROM import_rows ORDER BY position"
             " ON CONFLICT (header_set_id, identifier) DO NOTHING RETURNING identifier)"
-            " SELECT (SELECT COUNT(*) FROM added),"
-            " (SELECT COUNT(*) FROM added JOIN import_rows r USING (identifier) WHERE r.date_fell_back)")
-                           .arg(fields));
+            " SELECT (SELECT COUNT(*) FROM added), %2")
+                           .arg(fields, fellBackSent_ == 0 ? QStringLiteral("0")   // spares matching the rows again
+                                                           : QStringLiteral("(SELECT COUNT(*) FROM added JOIN import_rows r"
+                                                                            " USING (identifier) WHERE r.date_fell_back)")));
         insert.addBindValue(headerSetId_);
         insert.addBindValue(target_.importedAt);
         insert.addBindValue(target_.importId);
@@ -166,6 +168,7 @@ private:
     std::optional<PostgresCopy> copy_;
     QSet<QString> seen_;   // the identifiers sent
     qsizetype sent_ = 0;
+    qsizetype fellBackSent_ = 0;
     qsizetype known_ = 0;
 };
 

@@ -4,7 +4,8 @@
 // a statement and a round trip per row. The texts go as data, never as SQL,
 // in COPY's text format. It runs inside whatever transaction the connection
 // is in; nothing else may use the connection until the copy is finished or
-// abandoned.
+// abandoned, and no Qt SQL query of the connection may go meanwhile (the
+// driver reads what is left on the connection when a query goes).
 
 #include "common/Result.h"
 
