@@ -1,9 +1,9 @@
 #include "orders/OrdersImport.h"
 
 #include "calendar/WrittenDate.h"
+#include "orders/ImportRows.h"
 #include "orders/OrdersDatabase.h"
 #include "orders/RowValues.h"
-#include "orders/RowStatement.h"
 #include "orders/SqlDialect.h"
 
 #include <QDateTime>
@@ -14,9 +14,9 @@
 namespace larkpost::orders {
 namespace {
 
-// On the SQLite file, foreign keys are checked again when this ends (the
+// The SQLite file's foreign keys are checked again when this ends (the
 // setting is the connection's, and cannot change inside a transaction). The
-// server checks its keys as always.
+// shared store adds the rows in one statement, where checking costs little.
 class ForeignKeysOff {
 public:
     explicit ForeignKeysOff(const QSqlDatabase& connection)
@@ -75,28 +75,11 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             counts.importId = record.value(0).toLongLong();
         }
 
-        // One statement prepared, bound and run per row. Fields without a
-        // column keep their default ''.
-        QString columns;
-        QString places;
-        std::vector<int> mappedFields;
-        for (int field = 1; field <= FieldCount; ++field) {
-            if (mapping.headers[field].isEmpty())
-                continue;
-            mappedFields.push_back(field);
-            columns += QStringLiteral(", ") + fieldName(field);
-            places += QStringLiteral(", ?");
-        }
-        RowStatement insert(database.connection(),
-                               QStringLiteral("INSERT INTO orders (header_set_id, identifier, imported_at, import_id,"
-                                              " row_values, auction_date%1) VALUES (?, ?, ?, ?, ?, ?%2)"
-                                              " ON CONFLICT (header_set_id, identifier) DO NOTHING")
-                                   .arg(columns, places));
-        if (const Result<void>& prepared = insert.prepared(); !prepared)
-            return Failure{prepared.error()};
-        enum Parameter { HeaderSet = 1, Identifier, ImportedAt, ImportId, RowValues, AuctionDate, FirstField };
-        insert.bind(ImportedAt, importedAt);
-        insert.bind(ImportId, counts.importId);
+        ImportTarget target{.importId = counts.importId, .importedAt = importedAt, .mappedFields = {}};
+        for (int field = 1; field <= FieldCount; ++field)
+            if (!mapping.headers[field].isEmpty())
+                target.mappedFields.push_back(field);
+        const std::unique_ptr<ImportRows> rows = importRowsInto(database.connection(), target);
         ColumnPlan plan;
         QString failure;
         QString json;   // reused from row to row
@@ -118,7 +101,10 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
                 failure = id.error();
                 return false;
             }
-            insert.bind(HeaderSet, *id);
+            if (const Result<void> started = rows->start(*id); !started) {
+                failure = started.error();
+                return false;
+            }
             plan = planColumns(mapping, headers);
             return true;
         };
@@ -133,21 +119,15 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             }
             const FieldTexts fields = listedFieldsOfRow(plan, values, amounts);
             writeRowJson(values, json);
-            insert.bind(Identifier, orderIdentifier(plan, values));
-            insert.bind(RowValues, json);
-            insert.bind(AuctionDate, auctionDay);
-            for (std::size_t index = 0; index < mappedFields.size(); ++index)
-                insert.bind(FirstField + static_cast<int>(index), fields[mappedFields[index]]);
-            const Result<int> written = insert.run();
-            if (!written) {
-                failure = QStringLiteral("行 %1: %2").arg(line).arg(written.error());
+            const QString identifier = orderIdentifier(plan, values);
+            if (const Result<void> added = rows->add({.identifier = identifier,
+                                                      .rowJson = json,
+                                                      .auctionDay = auctionDay,
+                                                      .dateFellBack = fellBack,
+                                                      .fields = fields});
+                !added) {
+                failure = QStringLiteral("行 %1: %2").arg(line).arg(added.error());
                 return false;
-            }
-            if (*written == 1) {
-                counts.added += 1;
-                counts.dateFallbacks += fellBack ? 1 : 0;
-            } else {
-                counts.known += 1;
             }
             return true;
         };
@@ -171,6 +151,8 @@ Result<ImportedOrders, ImportProblem> importSalesList(OrdersDatabase& database, 
             listProblem = SalesListProblem{.code = SalesListProblem::Code::NoRows};
             return Failure{};
         }
+        if (const Result<void> finished = rows->finish(counts); !finished)
+            return Failure{finished.error()};
         QSqlQuery added(database.connection());
         added.prepare(QStringLiteral(
             "UPDATE imports SET added = ?, last_order_id = (SELECT MAX(id) FROM orders) WHERE id = ?"));

@@ -95,6 +95,30 @@ TEST_P(Progress, AnImportKeepsTheWholeRowItsDateAndTheAmountsAsTyped)
     EXPECT_EQ(imports[1].fileName, u"list-1.csv");
 }
 
+TEST_P(Progress, TextsWithTabsLineBreaksBackslashesAndQuotesAreKeptAsTheyStand)
+{
+    // The last row repeats the first order: it is known, and its blank date
+    // is not counted as a fallback.
+    const ImportedOrders imported = import("注文番号,落札者名,商品名,落札価格,終了日時\n"
+                                           "A\\1,\"山田\t太郎\",\"一行目\r\n二行目\\n\",\"\"\"未定\"\"\",\n"
+                                           "A-2,,\\,\\N,2026/12/10\n"
+                                           "A\\1,別人,,,\n");
+    EXPECT_EQ(imported.added, 2);
+    EXPECT_EQ(imported.known, 1);
+    EXPECT_EQ(imported.dateFallbacks, 1);
+
+    const StoredOrder first = database.order(idOf(QStringLiteral("A\\1"))).value().value();
+    EXPECT_EQ(first.rowValues, QStringList({"A\\1", "山田\t太郎", "一行目\r\n二行目\\n", "\"未定\"", ""}));
+    EXPECT_EQ(first.fields[1], u"山田\t太郎");
+    EXPECT_EQ(first.fields[2], u"一行目\r\n二行目\\n");
+    EXPECT_EQ(first.auctionDate, QDate::currentDate());
+    const StoredOrder second = database.order(idOf(QStringLiteral("A-2"))).value().value();
+    EXPECT_EQ(second.fields[1], u"");   // empty, not missing
+    EXPECT_EQ(second.fields[2], u"\\");
+    EXPECT_EQ(second.fields[3], u"\\N");   // a text, not COPY's NULL
+    EXPECT_EQ(second.auctionDate, QDate(2026, 12, 10));
+}
+
 TEST_P(Progress, MappingByTitlesPicksTheMostFittingDateColumn)
 {
     struct Case {
