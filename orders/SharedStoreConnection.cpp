@@ -30,6 +30,18 @@ bool plainServiceName(const QString& name)
     return plain.match(name).hasMatch();
 }
 
+// A text libpq cannot read is echoed in the message, and so is a part of it in
+// libpq's reason, unless it may hold a password: a "password" key, or a URI's
+// "USER:PASSWORD@".
+bool mayHoldPassword(const QString& text)
+{
+    static const QRegularExpression userAndPassword(QStringLiteral("^postgres(ql)?://[^/@]*:[^/@]*@"));
+    return text.contains(u"password", Qt::CaseInsensitive) || userAndPassword.match(text).hasMatch();
+}
+
+const QString PasswordRefused =
+    QStringLiteral("パスワードはデータベースの指定に書かず、~/.pgpass か PGPASSWORD で渡してください。");
+
 struct ConninfoFree {
     void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
 };
@@ -49,6 +61,10 @@ Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)
     char* error = nullptr;
     std::unique_ptr<PQconninfoOption, ConninfoFree> options(PQconninfoParse(text.toUtf8().constData(), &error));
     if (!options) {
+        if (mayHoldPassword(text)) {
+            PQfreemem(error);
+            return Failure{PasswordRefused};
+        }
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("メモリが足りません。");
         PQfreemem(error);
         return Failure{QStringLiteral("データベースの指定 %1 を読めません: %2").arg(text, why)};
@@ -75,7 +91,7 @@ Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)
         } else if (key == u"service") {
             address.service = value;
         } else if (key == u"password") {
-            return Failure{QStringLiteral("パスワードはデータベースの指定に書かず、~/.pgpass か PGPASSWORD で渡してください。")};
+            return Failure{PasswordRefused};
         } else {
             return Failure{QStringLiteral("データベースの指定の %1 は使えません。").arg(key)};
         }

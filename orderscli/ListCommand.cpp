@@ -28,7 +28,7 @@ int runList(const CommandContext& context)
     if (!query.exec(QStringLiteral("SELECT o.identifier, o.header_set_id, COALESCE(s.name, ''),"
                                    " COALESCE(o.last_reply_at, ''), o.cw01, o.cw02, o.cw03, o.cw04, o.cw05"
                                    " FROM orders o LEFT JOIN stages s ON s.id = o.stage_id ORDER BY o.id")))
-        return context.fail(orders::sqlProblem(query.lastError()));
+        return context.fail(orders::queryProblem(query));
     // Read whole first: an ID depends on every other order's identifier.
     std::vector<ListedOrder> listed;
     IdentifierCounts counts;
@@ -43,7 +43,7 @@ int runList(const CommandContext& context)
         listed.push_back(std::move(order));
     }
     if (query.lastError().isValid())
-        return context.fail(orders::sqlProblem(query.lastError()));
+        return context.fail(orders::queryProblem(query));
 
     Sheet sheet(context.settings.fieldOptions);
     sheet.setLocale(context.environment.locale);

@@ -33,7 +33,7 @@ Failure unknownOrder(const QString& id)
 
 Failure readFailure(const QString& id, const QSqlQuery& query)
 {
-    return Failure{QStringLiteral("order %1: %2").arg(id, orders::sqlProblem(query.lastError()))};
+    return Failure{QStringLiteral("order %1: %2").arg(id, orders::queryProblem(query))};
 }
 
 } // namespace
@@ -72,12 +72,12 @@ Result<std::vector<QString>> idsOf(const orders::OrdersDatabase& database,
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT id, header_set_id FROM orders")))
-        return Failure{orders::sqlProblem(query.lastError())};
+        return Failure{orders::queryProblem(query)};
     QHash<qint64, qint64> salesLists;
     while (query.next())
         salesLists.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
     if (query.lastError().isValid())
-        return Failure{orders::sqlProblem(query.lastError())};
+        return Failure{orders::queryProblem(query)};
     for (std::size_t index = 0; index < orders.size(); ++index)
         if (ids[index].isNull())
             ids[index] = qualifiedId({orders[index].identifier, salesLists.value(orders[index].id)});

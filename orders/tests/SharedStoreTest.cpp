@@ -71,6 +71,9 @@ TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServe
     const Case cases[] = {
         {"postgresql://hanako:secret@db.example/shop", "パスワード"},
         {"host=db password=secret", "パスワード"},
+        // Unreadable, and libpq would echo a part of it: the password stays unsaid.
+        {"host=db password='secret", "パスワード"},
+        {"postgresql://hanako:se%zzcret@db/shop", "パスワード"},
         {"postgresql://db/shop?sslmode=sometimes", "sslmode sometimes"},
         {"postgresql://db/shop?sslrootcert=/etc/x", "sslrootcert"},
         {"postgresql://db:http/shop", "http"},
