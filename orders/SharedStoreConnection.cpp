@@ -53,7 +53,10 @@ struct ConnectionFinish {
 
 bool namesSharedStore(const QString& text)
 {
-    return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://") || text.contains(u'=');
+    // A key=value list starts with a libpq keyword; a file's path with an
+    // '=' further on ("/home/hanako/a=b/orders.sqlite") stays a path.
+    static const QRegularExpression keyValue(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://") || keyValue.match(text).hasMatch();
 }
 
 Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)

@@ -60,6 +60,8 @@ TEST(SharedStoreAddressTest, ReadsTheAddressesTheCommandLineTakes)
         EXPECT_EQ(parsed->service, QString::fromUtf8(c.service));
     }
     EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/orders.sqlite")));
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/a=b/orders.sqlite")));
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("./x=1.sqlite")));
 }
 
 TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServer)
