@@ -38,9 +38,12 @@ function(larkpost_add_test)
         add_test(NAME ${T_NAME}_on_postgresql
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with-postgres.sh
                 $<TARGET_FILE:${T_NAME}> --gtest_filter=*/Shared)
+        if(NOT T_TIMEOUT)
+            set(T_TIMEOUT 600)
+        endif()
         set_tests_properties(${T_NAME}_on_postgresql PROPERTIES
             ENVIRONMENT "${env}" LABELS "postgresql;${T_LABELS}" RESOURCE_LOCK postgresql
-            TIMEOUT 600)
+            TIMEOUT ${T_TIMEOUT})
     endif()
     gtest_discover_tests(${T_NAME}
         ${filter}

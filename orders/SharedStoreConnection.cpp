@@ -30,6 +30,18 @@ bool plainServiceName(const QString& name)
     return plain.match(name).hasMatch();
 }
 
+// A text libpq cannot read is echoed in the message, and so is a part of it in
+// libpq's reason, unless it may hold a password: a "password" key, or a URI's
+// "USER:PASSWORD@".
+bool mayHoldPassword(const QString& text)
+{
+    static const QRegularExpression userAndPassword(QStringLiteral("^postgres(ql)?://[^/@]*:[^/@]*@"));
+    return text.contains(u"password", Qt::CaseInsensitive) || userAndPassword.match(text).hasMatch();
+}
+
+const QString PasswordRefused =
+    QStringLiteral("パスワードはデータベースの指定に書かず、~/.pgpass か PGPASSWORD で渡してください。");
+
 struct ConninfoFree {
     void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
 };
@@ -41,7 +53,10 @@ struct ConnectionFinish {
 
 bool namesSharedStore(const QString& text)
 {
-    return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://") || text.contains(u'=');
+    // A key=value list starts with a libpq keyword; a file's path with an
+    // '=' further on ("/home/hanako/a=b/orders.sqlite") stays a path.
+    static const QRegularExpression keyValue(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://") || keyValue.match(text).hasMatch();
 }
 
 Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)
@@ -49,6 +64,10 @@ Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)
     char* error = nullptr;
     std::unique_ptr<PQconninfoOption, ConninfoFree> options(PQconninfoParse(text.toUtf8().constData(), &error));
     if (!options) {
+        if (mayHoldPassword(text)) {
+            PQfreemem(error);
+            return Failure{PasswordRefused};
+        }
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("メモリが足りません。");
         PQfreemem(error);
         return Failure{QStringLiteral("データベースの指定 %1 を読めません: %2").arg(text, why)};
@@ -75,7 +94,7 @@ Result<SharedStoreAddress> parseSharedStoreAddress(const QString& text)
         } else if (key == u"service") {
             address.service = value;
         } else if (key == u"password") {
-            return Failure{QStringLiteral("パスワードはデータベースの指定に書かず、~/.pgpass か PGPASSWORD で渡してください。")};
+            return Failure{PasswordRefused};
         } else {
             return Failure{QStringLiteral("データベースの指定の %1 は使えません。").arg(key)};
         }

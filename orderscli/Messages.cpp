@@ -1,5 +1,7 @@
 #include "orderscli/Messages.h"
 
+#include <QRegularExpression>
+
 namespace larkpost::orderscli {
 
 void writeText(std::FILE* out, const QString& text)
@@ -10,7 +12,11 @@ void writeText(std::FILE* out, const QString& text)
 
 void reportError(std::FILE* err, const QString& message)
 {
-    writeText(err, QStringLiteral("larkpost-orders: ") + message + u'\n');
+    // A server's message may run over several lines (libpq adds a hint on its own line).
+    static const QRegularExpression lineBreak(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    QString line = message.trimmed();
+    line.replace(lineBreak, QStringLiteral(" "));
+    writeText(err, QStringLiteral("larkpost-orders: ") + line + u'\n');
 }
 
 } // namespace larkpost::orderscli

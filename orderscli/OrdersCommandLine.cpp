@@ -1,6 +1,7 @@
 #include "orderscli/OrdersCommandLine.h"
 
 #include "cli/BatchOptions.h"
+#include "orders/SharedStoreConnection.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -9,7 +10,7 @@
 namespace larkpost::orderscli {
 namespace {
 
-const QString kSynopsis = QStringLiteral("larkpost-orders [--db FILE] [--settings FILE] "
+const QString kSynopsis = QStringLiteral("larkpost-orders [--db FILE|ADDRESS] [--settings FILE] "
                                          "import|todo|list|show|record|cancel ...; see --help");
 
 UsageError usageError(const QString& reason)
@@ -31,7 +32,11 @@ const QString kCommands = QStringLiteral(
     "      Records a reply (UTF-8) for that stage and moves the order to it.\n"
     "  cancel ID --reason TEXT\n"
     "      Cancels the order.\n"
-    "ID is the order's identifier as list prints it. Exit codes: 0 done, 1 failed, 2 usage error.");
+    "ID is the order's identifier as list prints it. Exit codes: 0 done, 1 failed, 2 usage error.\n"
+    "\n"
+    "The shared store: --db postgresql://USER@HOST:PORT/DATABASE?sslmode=MODE or --db service=NAME (a libpq\n"
+    "service). The password comes from PGPASSWORD, ~/.pgpass or the service file; an address holding one is\n"
+    "refused. Without --db the commands use the store the orders window uses (its settings' [Orders]).");
 
 struct CommandSpec {
     Command command;
@@ -62,12 +67,14 @@ ParsedOrdersCommandLine parseOrdersCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Reads and changes Larkpost's orders: the orders window's file, with the window's rules. "
+        "Reads and changes Larkpost's orders: the orders window's store (its file, or the shared store on a "
+        "PostgreSQL server), with the window's rules. "
         "The window may be open at the same time.\n\n") + kCommands);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption db(QStringLiteral("db"),
-        QStringLiteral("The orders file (default: the orders window's file)."), QStringLiteral("FILE"));
+        QStringLiteral("The orders file, or the shared store's address (default: the orders window's store)."),
+        QStringLiteral("FILE|ADDRESS"));
     const QCommandLineOption settings(QStringLiteral("settings"),
         QStringLiteral("The window's settings file whose field titles, comma flags and days off apply "
                        "(default: the window's own)."),
@@ -123,6 +130,15 @@ ParsedOrdersCommandLine parseOrdersCommandLine(const QStringList& arguments)
     request.settingsPath = parser.value(settings);
     if (parser.isSet(db) && request.store.isEmpty())
         return usageError(QStringLiteral("--db names no file."));
+    if (orders::namesSharedStore(request.store)) {
+        // Refused here, before anything is opened: a bad address (one holding
+        // a password too) changes nothing and is never echoed whole.
+        Result<SharedStoreAddress> address = orders::parseSharedStoreAddress(request.store);
+        if (!address)
+            return usageError(QStringLiteral("--db: %1").arg(address.error()));
+        request.sharedStore = std::move(*address);
+        request.store.clear();
+    }
 
     // record takes its reply as --reply FILE or as a lone "-".
     if (spec->command == Command::Record && positional.size() == 2 && positional.last() == u"-"

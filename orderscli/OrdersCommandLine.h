@@ -1,10 +1,14 @@
 #pragma once
 // The command line of larkpost-orders:
-//   larkpost-orders [--db FILE] [--settings FILE] COMMAND [ARGUMENTS]
+//   larkpost-orders [--db FILE|ADDRESS] [--settings FILE] COMMAND [ARGUMENTS]
 // with the commands import, todo, list, show, record and cancel. Each command
-// takes only its own options; anything else is a usage error.
+// takes only its own options; anything else is a usage error. --db names an
+// orders file, or the shared store on a PostgreSQL server by its address.
+
+#include "settings/OrdersStoreSettings.h"
 
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <utility>
 #include <variant>
@@ -17,7 +21,8 @@ enum class OutputFormat { Tsv, Json };
 
 struct OrdersRequest {
     Command command = Command::List;
-    QString store;          // --db; empty: the window's orders file
+    QString store;          // --db FILE; empty (and no shared store): the window's store
+    std::optional<SharedStoreAddress> sharedStore;   // --db ADDRESS
     QString settingsPath;   // --settings; empty: the window's settings file
 
     // import

@@ -27,8 +27,9 @@ int runOrdersCommand(const OrdersRequest& request, const CommandEnvironment& env
         settings = std::move(*read);
     }
     // Only an import starts an orders file; the other commands add no file.
+    const StoreChoice choice = chooseStore(request.store, request.sharedStore, request.settingsPath);
     Result<std::unique_ptr<orders::OrdersDatabase>> store =
-        openStore(request.store, request.command == Command::Import ? Creation::Allowed : Creation::Refused);
+        openStore(choice, request.command == Command::Import ? Creation::Allowed : Creation::Refused);
     if (!store) {
         reportError(environment.err, store.error());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "orderscli/Messages.h"
 #include "settings/DateSettingsFile.h"
+#include "settings/OrdersStoreSettings.h"
 #include "settings/ProfileFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLocation.h"
@@ -45,6 +46,11 @@ Result<UserSettings> readUserSettings(const QString& path, std::FILE* err)
         reportError(err, message);
     }
     return UserSettings{loaded.values.fieldOptions, dates.settings};
+}
+
+std::optional<SharedStoreAddress> windowOrdersStore(const QString& path)
+{
+    return readOrdersStore(readProfileFileOrEmpty(path.isEmpty() ? windowSettingsPath() : path));
 }
 
 } // namespace larkpost::orderscli

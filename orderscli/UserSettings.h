@@ -6,9 +6,11 @@
 #include "common/Result.h"
 #include "reply/ReplyDates.h"
 #include "reply/Sheet.h"
+#include "settings/OrdersStoreSettings.h"
 
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 namespace larkpost::orderscli {
 
@@ -23,5 +25,10 @@ struct UserSettings {
 // named on the command line must be there and read whole: the output would
 // not follow the user's settings otherwise.
 Result<UserSettings> readUserSettings(const QString& path, std::FILE* err);
+
+// The shared store the window's settings file (`path`, empty: the window's
+// own) chooses in its [Orders] section; none while the orders are kept on
+// this PC, or when the file cannot be read (readUserSettings reports that).
+std::optional<SharedStoreAddress> windowOrdersStore(const QString& path);
 
 } // namespace larkpost::orderscli

@@ -60,6 +60,8 @@ TEST(SharedStoreAddressTest, ReadsTheAddressesTheCommandLineTakes)
         EXPECT_EQ(parsed->service, QString::fromUtf8(c.service));
     }
     EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/orders.sqlite")));
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("/home/hanako/a=b/orders.sqlite")));
+    EXPECT_FALSE(namesSharedStore(QStringLiteral("./x=1.sqlite")));
 }
 
 TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServer)
@@ -71,6 +73,9 @@ TEST(SharedStoreAddressTest, RefusesAPasswordAndWhatLibpqWouldTakeBeyondTheServe
     const Case cases[] = {
         {"postgresql://hanako:secret@db.example/shop", "パスワード"},
         {"host=db password=secret", "パスワード"},
+        // Unreadable, and libpq would echo a part of it: the password stays unsaid.
+        {"host=db password='secret", "パスワード"},
+        {"postgresql://hanako:se%zzcret@db/shop", "パスワード"},
         {"postgresql://db/shop?sslmode=sometimes", "sslmode sometimes"},
         {"postgresql://db/shop?sslrootcert=/etc/x", "sslrootcert"},
         {"postgresql://db:http/shop", "http"},

@@ -2,6 +2,8 @@
 // what each command prints, its exit code, and that a failure changes nothing.
 #include "calendar/BusinessCalendar.h"
 #include "orders/OrdersDatabase.h"
+#include "orders/SharedStoreConnection.h"
+#include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -17,6 +19,8 @@
 
 using larkpost::testfiles::readBytes;
 using larkpost::testfiles::writeBytes;
+using larkpost::orders::testing::StoreKind;
+using larkpost::orders::testing::TestStore;
 
 namespace {
 
@@ -30,22 +34,32 @@ const QByteArray SalesList = "注文番号,落札者名,商品名,落札価格,�
                              "A-1,山田,\"青い壺, 中古\",1500,800\n"
                              "A-2,佐藤,皿,未定,500\n";
 
-class OrdersProcess : public ::testing::Test {
+// larkpost-orders' processes over one store: the window's folders lie in a
+// temporary folder, the store is the test's own.
+class ProcessFixture {
 protected:
-    void SetUp() override
+    explicit ProcessFixture(StoreKind kind)
+        : store(kind)
+        , db(store.address())
+        , list(dir.filePath("sales.csv"))
     {
-        db = dir.filePath("orders.sqlite");
-        list = dir.filePath("sales.csv");
         writeBytes(list, SalesList);
     }
 
-    // The window's folders lie in the temporary folder too.
-    ProcessRun run(const QStringList& arguments, const QByteArray& input = {})
+    // `extra` adds to the environment; a variable given empty is left out.
+    ProcessRun run(const QStringList& arguments, const QByteArray& input = {},
+                   const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", dir.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        for (const QString& name : extra.keys()) {
+            if (extra.value(name).isEmpty())
+                environment.remove(name);
+            else
+                environment.insert(name, extra.value(name));
+        }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(LARKPOST_ORDERS_PATH), arguments);
         process.write(input);
@@ -55,7 +69,7 @@ protected:
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
-    // With --db the test's file.
+    // With --db the test's store.
     ProcessRun orders(QStringList arguments, const QByteArray& input = {})
     {
         arguments.prepend(db);
@@ -72,11 +86,32 @@ protected:
     std::string listed() { return orders({"list"}).out.toStdString(); }
 
     QTemporaryDir dir;
+    TestStore store;
     QString db;
     QString list;
 };
 
-TEST_F(OrdersProcess, ImportsListsRecordsAndShows)
+// The commands as they work on the orders file and on the shared store alike.
+class OrdersProcessOnEachStore : public ::testing::TestWithParam<StoreKind>, public ProcessFixture {
+protected:
+    OrdersProcessOnEachStore()
+        : ProcessFixture(GetParam())
+    {
+    }
+    void SetUp() override { ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString(); }
+};
+LARKPOST_ON_EACH_STORE(OrdersProcessOnEachStore);
+
+// What only an orders file has: the window's own file, its damage, its lock.
+class OrdersProcess : public ::testing::Test, public ProcessFixture {
+protected:
+    OrdersProcess()
+        : ProcessFixture(StoreKind::Local)
+    {
+    }
+};
+
+TEST_P(OrdersProcessOnEachStore, ImportsListsRecordsAndShows)
 {
     ProcessRun result = orders({"import", list});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -126,7 +161,7 @@ TEST_F(OrdersProcess, ImportsIntoTheWindowsFileWithoutDb)
     EXPECT_EQ(run({"list"}).out.count('\n'), 3);
 }
 
-TEST_F(OrdersProcess, TodoListsWhatIsDueOverdueFirst)
+TEST_P(OrdersProcessOnEachStore, TodoListsWhatIsDueOverdueFirst)
 {
     writeBytes(list, "注文番号,落札者名,商品名,落札日\n"
                      "A-1,山田,壺,2026/12/01\n"
@@ -163,12 +198,12 @@ TEST_F(OrdersProcess, TodoListsWhatIsDueOverdueFirst)
 
     // A stage without a deadline is never overdue and comes last.
     {
-        larkpost::orders::OrdersDatabase window(db);
-        const auto stages = window.stages();
+        const std::unique_ptr<larkpost::orders::OrdersDatabase> window = store.open();
+        const auto stages = window->stages();
         ASSERT_TRUE(stages.ok());
         for (const larkpost::orders::Stage& stage : *stages) {
             if (stage.name == "入金確認") {
-                ASSERT_TRUE(window.setStageDeadline(stage.id, std::nullopt).ok());
+                ASSERT_TRUE(window->setStageDeadline(stage.id, std::nullopt).ok());
             }
         }
     }
@@ -179,10 +214,13 @@ TEST_F(OrdersProcess, TodoListsWhatIsDueOverdueFirst)
     ASSERT_EQ(last.size(), 4);
     EXPECT_TRUE(last[3].toObject()["due"].isNull());
 
-    // An empty store lists nothing; JSON gives an empty array.
-    const QString emptyDb = dir.filePath("empty.sqlite");
-    larkpost::orders::OrdersDatabase{emptyDb};
-    EXPECT_EQ(run({"--db", emptyDb, "todo", "--format", "json"}).out.toStdString(), "[]\n");
+}
+
+TEST_P(OrdersProcessOnEachStore, AnEmptyStoreListsNothing)
+{
+    (void)store.open();
+    EXPECT_EQ(orders({"todo", "--format", "json"}).out.toStdString(), "[]\n");
+    EXPECT_EQ(listed(), "id\tstage\tlast_reply\tbidder\titem\ttotal\n");
 }
 
 TEST_F(OrdersProcess, TodoCountsBusinessDaysWithTheUsersDaysOff)
@@ -212,7 +250,7 @@ TEST_F(OrdersProcess, TodoCountsBusinessDaysWithTheUsersDaysOff)
                                         + due.toString(Qt::ISODate).toStdString() + "\t発送連絡\t0\t山田\t\n");
 }
 
-TEST_F(OrdersProcess, CancelKeepsTheReasonOnce)
+TEST_P(OrdersProcessOnEachStore, CancelKeepsTheReasonOnce)
 {
     importList();
     ProcessRun result = orders({"cancel", "A-1", "--reason", "入金がありません"});
@@ -239,7 +277,7 @@ TEST_F(OrdersProcess, TsvKeepsEveryValueOnItsLine)
     EXPECT_EQ(rows[0].toObject()["item"].toString(), "壺\n(大)\\箱");
 }
 
-TEST_F(OrdersProcess, ImportFollowsTheKeptMappingThenTheOptions)
+TEST_P(OrdersProcessOnEachStore, ImportFollowsTheKeptMappingThenTheOptions)
 {
     writeBytes(list, "番号,名前,品物,価格\nX-1,山田,壺,1500\n");
     // Without a column titled like a field, the whole row names the order.
@@ -266,7 +304,7 @@ TEST_F(OrdersProcess, TitlesAndCommaFlagsComeFromTheSettingsFile)
     EXPECT_TRUE(missing.err.contains("none.ini")) << missing.err.toStdString();
 }
 
-TEST_F(OrdersProcess, AFailedImportAddsNothingAndNamesTheLine)
+TEST_P(OrdersProcessOnEachStore, AFailedImportAddsNothingAndNamesTheLine)
 {
     importList();
     const std::string before = listed();
@@ -335,7 +373,7 @@ TEST_F(OrdersProcess, UsageErrorsChangeNothing)
     }
 }
 
-TEST_F(OrdersProcess, AnUnknownOrderOrStageChangesNothing)
+TEST_P(OrdersProcessOnEachStore, AnUnknownOrderOrStageChangesNothing)
 {
     importList();
     const QString replyFile = dir.filePath("reply.txt");
@@ -367,7 +405,7 @@ TEST_F(OrdersProcess, AnUnknownOrderOrStageChangesNothing)
     EXPECT_FALSE(orders({"show", "A-1"}).out.contains("お礼\n"));
 }
 
-TEST_F(OrdersProcess, IdentifiersSharedBySalesListsAreToldApart)
+TEST_P(OrdersProcessOnEachStore, IdentifiersSharedBySalesListsAreToldApart)
 {
     importList();
     // Another marketplace's list: other headers, the same order number.
@@ -418,20 +456,20 @@ TEST_F(OrdersProcess, AStoreItCannotUseStaysUntouched)
     const QString replyFile = dir.filePath("reply.txt");
     writeBytes(replyFile, "お礼\n");
 
-    for (const QString& store : {notADatabase, newer, dir.filePath("folder.sqlite")}) {
-        const QByteArray before = QFileInfo(store).isFile() ? readBytes(store) : QByteArray();
+    for (const QString& unusable : {notADatabase, newer, dir.filePath("folder.sqlite")}) {
+        const QByteArray before = QFileInfo(unusable).isFile() ? readBytes(unusable) : QByteArray();
         for (const QStringList& command : {QStringList{"list"}, QStringList{"import", list},
                                            QStringList{"record", "A-1", "--stage", "落札お礼", "--reply", replyFile}}) {
-            SCOPED_TRACE((store + ' ' + command.first()).toStdString());
-            const ProcessRun result = run(QStringList{"--db", store} + command);
+            SCOPED_TRACE((unusable + ' ' + command.first()).toStdString());
+            const ProcessRun result = run(QStringList{"--db", unusable} + command);
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_TRUE(result.err.contains(QFileInfo(store).fileName().toUtf8())) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QFileInfo(unusable).fileName().toUtf8())) << result.err.toStdString();
             EXPECT_TRUE(result.out.isEmpty());
         }
-        if (QFileInfo(store).isFile()) {
-            EXPECT_EQ(readBytes(store), before);
+        if (QFileInfo(unusable).isFile()) {
+            EXPECT_EQ(readBytes(unusable), before);
         }
-        EXPECT_FALSE(QFileInfo::exists(store + "-wal"));
+        EXPECT_FALSE(QFileInfo::exists(unusable + "-wal"));
     }
     // Reading commands start no file.
     const ProcessRun missing = orders({"list"});
@@ -475,6 +513,99 @@ TEST_F(OrdersProcess, TheWindowMayHoldTheFileMeanwhile)
     ASSERT_EQ(replies->size(), 1u);
     EXPECT_EQ((*replies)[0].reply, "お礼\n");
     EXPECT_EQ((*replies)[0].stageName, "落札お礼");
+}
+
+
+TEST_F(OrdersProcess, ASharedStoreItCannotReachOrReadIsNamed)
+{
+    // An address it cannot read is a usage error that never repeats a password.
+    struct Case {
+        const char* address;
+        const char* says;
+    };
+    const Case unreadable[] = {
+        {"postgresql://hanako:secret@db.example/shop", "パスワード"},
+        {"host=db.example password=secret", "パスワード"},
+        {"postgresql://db.example/shop?sslmode=sometimes", "sometimes"},
+    };
+    for (const Case& c : unreadable) {
+        SCOPED_TRACE(c.address);
+        const ProcessRun result = run({"--db", c.address, "list"});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(QString::fromUtf8(result.err).contains(QString::fromUtf8(c.says))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("secret")) << result.err.toStdString();
+    }
+    // No server on that port: a failure naming the server and what libpq said.
+    for (const QStringList& command : {QStringList{"list"}, QStringList{"import", list}}) {
+        const ProcessRun result = run(QStringList{"--db", "postgresql://hanako@127.0.0.1:1/shop"} + command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains("hanako@127.0.0.1:1/shop")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("refused")) << result.err.toStdString();
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("data")));
+}
+
+// The ways of naming the test server that only a server has.
+class OrdersProcessOnTheServer : public OrdersProcessOnEachStore {};
+INSTANTIATE_TEST_SUITE_P(Stores, OrdersProcessOnTheServer, ::testing::Values(StoreKind::Shared),
+                         larkpost::orders::testing::storeKindName);
+
+TEST_P(OrdersProcessOnTheServer, NamedByServiceOrByTheWindowsSettings)
+{
+    importList();
+    const larkpost::Result<larkpost::SharedStoreAddress> server = larkpost::orders::parseSharedStoreAddress(db);
+    ASSERT_TRUE(server);
+    const QString services = dir.filePath("pg_service.conf");
+    writeBytes(services, QStringLiteral("[larkpost_shop]\nhost=%1\nport=%2\nuser=%3\ndbname=%4\n")
+                             .arg(server->host)
+                             .arg(server->port)
+                             .arg(server->user, server->database)
+                             .toUtf8());
+    QProcessEnvironment withServices;
+    withServices.insert("PGSERVICEFILE", services);
+    const std::string expected = listed();
+    ProcessRun result = run({"--db", "service=larkpost_shop", "list"}, {}, withServices);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), expected);
+
+    // Without --db, the store the window's settings choose.
+    const QString settings = dir.filePath("larkpost.ini");
+    writeBytes(settings, QStringLiteral("[Orders]\r\nStore=shared\r\nService=larkpost_shop\r\n").toUtf8());
+    result = run({"--settings", settings, "record", "A-2", "--stage", "落札お礼", "-"}, "ありがとうございました。\n",
+                 withServices);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    result = run({"--settings", settings, "list"}, {}, withServices);
+    EXPECT_TRUE(result.out.contains("A-2\t落札お礼\t")) << result.out.toStdString() << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("data/Larkpost/orders.sqlite")));
+}
+
+TEST_P(OrdersProcessOnTheServer, ThePasswordComesFromLibpqsOwnSources)
+{
+    const QString password = qEnvironmentVariable("PGPASSWORD");
+    ASSERT_FALSE(password.isEmpty()) << "the test server wants a password";
+    QProcessEnvironment withoutPassword;
+    withoutPassword.insert("PGPASSWORD", QString());
+    withoutPassword.insert("PGPASSFILE", dir.filePath("none"));
+    ProcessRun result = run({"--db", db, "import", list}, {}, withoutPassword);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(larkpost::orders::describeSharedStore(
+                                        *larkpost::orders::parseSharedStoreAddress(db))
+                                        .toUtf8()))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("password")) << result.err.toStdString();
+
+    const QString passwords = dir.filePath("pgpass");
+    writeBytes(passwords, "*:*:*:*:" + password.toUtf8() + "\n");
+    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment withPasswordFile;
+    withPasswordFile.insert("PGPASSWORD", QString());
+    withPasswordFile.insert("PGPASSFILE", passwords);
+    result = run({"--db", db, "import", list}, {}, withPasswordFile);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), "2 added, 0 already there\n");
+    EXPECT_FALSE(result.err.contains(password.toUtf8()));
 }
 
 } // namespace
