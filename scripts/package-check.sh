@@ -60,7 +60,10 @@ fail() { echo "package-check: $*" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' larkpost 2>/dev/null | grep -q "install ok installed"; then
     fail "larkpost is already installed; remove it first"
 fi
-[ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "the package does not recommend xdg-utils"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for recommended in xdg-utils libqt6sql6-psql; do
+    [[ ", $recommends, " == *", $recommended, "* ]] || fail "the package does not recommend $recommended"
+done
 apt_get install -y --no-install-recommends "./$deb"
 files="$(dpkg -L larkpost)"
 app_id="io.github.larkpost.Larkpost"
