@@ -7,17 +7,14 @@ namespace larkpost::orderscli {
 int runCancel(const CommandContext& context)
 {
     const QString& id = context.request.orderId;
-    const Result<qint64> found = findOrder(context.database, id);
-    if (!found)
-        return context.fail(found.error());
+    const Result<orders::StoredOrder> order = readOrder(context.database, id);
+    if (!order)
+        return context.fail(order.error());
     // A second cancel would replace the first one's time and reason.
-    const Result<std::optional<orders::StoredOrder>> order = context.database.order(*found);
-    if (!order || !*order)
-        return context.fail(QStringLiteral("order %1: %2").arg(id, order ? QStringLiteral("it is gone") : order.error()));
-    if (const auto& cancelled = (*order)->cancelledAt)
+    if (const auto& cancelled = order->cancelledAt)
         return context.fail(QStringLiteral("order %1: it was cancelled already at %2 (%3)")
-                                .arg(id, orders::storedTime(*cancelled), (*order)->cancelReason));
-    const Result<void> done = context.database.cancelOrder(*found, context.request.reason, context.environment.now);
+                                .arg(id, orders::storedTime(*cancelled), order->cancelReason));
+    const Result<void> done = context.database.cancelOrder(order->id, context.request.reason, context.environment.now);
     if (!done)
         return context.fail(QStringLiteral("order %1: %2").arg(id, done.error()));
     return 0;

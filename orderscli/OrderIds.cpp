@@ -117,4 +117,15 @@ Result<qint64> findOrder(const orders::OrdersDatabase& database, const QString& 
     return found;
 }
 
+Result<orders::StoredOrder> readOrder(const orders::OrdersDatabase& database, const QString& id)
+{
+    const Result<qint64> found = findOrder(database, id);
+    if (!found)
+        return Failure{found.error()};
+    const Result<std::optional<orders::StoredOrder>> order = database.order(*found);
+    if (!order || !*order)
+        return Failure{QStringLiteral("order %1: %2").arg(id, order ? QStringLiteral("it is gone") : order.error())};
+    return **order;
+}
+
 } // namespace larkpost::orderscli

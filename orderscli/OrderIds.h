@@ -7,6 +7,7 @@
 // sales list. Every ID printed names one order, and the commands take it back.
 
 #include "common/Result.h"
+#include "orders/OrdersDatabase.h"
 
 #include <QHash>
 #include <QString>
@@ -50,5 +51,8 @@ QString qualifiedId(const OrderKey& key);
 // The order an ID names, or a failure that says why (no such order, or an
 // identifier that orders of several sales lists share, with their IDs).
 Result<qint64> findOrder(const orders::OrdersDatabase& database, const QString& id);
+
+// The order `id` names, read whole; a failure names the order.
+Result<orders::StoredOrder> readOrder(const orders::OrdersDatabase& database, const QString& id);
 
 } // namespace larkpost::orderscli

@@ -38,16 +38,16 @@ const QString kCommands = QStringLiteral(
     "service). The password comes from PGPASSWORD, ~/.pgpass or the service file; an address holding one is\n"
     "refused. Without --db the commands use the store the orders window uses (its settings' [Orders]).");
 
-struct CommandSpec {
+struct CommandForm {
     Command command;
     const char* name;
     QSet<QString> options;   // the options it takes besides --db and --settings
     int operands;            // positional arguments after the command's name
 };
 
-const CommandSpec* commandNamed(const QString& name)
+const CommandForm* commandNamed(const QString& name)
 {
-    static const CommandSpec specs[] = {
+    static const CommandForm forms[] = {
         {Command::Import, "import", {QStringLiteral("map"), QStringLiteral("id")}, 1},
         {Command::Todo, "todo", {QStringLiteral("today"), QStringLiteral("format")}, 0},
         {Command::List, "list", {QStringLiteral("format")}, 0},
@@ -55,9 +55,9 @@ const CommandSpec* commandNamed(const QString& name)
         {Command::Record, "record", {QStringLiteral("stage"), QStringLiteral("reply")}, 1},
         {Command::Cancel, "cancel", {QStringLiteral("reason")}, 1},
     };
-    for (const CommandSpec& spec : specs)
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const CommandForm& form : forms)
+        if (name == QLatin1String(form.name))
+            return &form;
     return nullptr;
 }
 
@@ -110,14 +110,14 @@ ParsedOrdersCommandLine parseOrdersCommandLine(const QStringList& arguments)
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(QStringLiteral("no command given."));
-    const CommandSpec* spec = commandNamed(positional.takeFirst());
-    if (!spec)
+    const CommandForm* form = commandNamed(positional.takeFirst());
+    if (!form)
         return usageError(QStringLiteral("unknown command \"%1\".").arg(parser.positionalArguments().first()));
-    const QString commandName = QString::fromLatin1(spec->name);
+    const QString commandName = QString::fromLatin1(form->name);
     for (const QString& name : parser.optionNames())
-        if (name != u"db" && name != u"settings" && !spec->options.contains(name))
+        if (name != u"db" && name != u"settings" && !form->options.contains(name))
             return usageError(QStringLiteral("%1 does not take --%2.").arg(commandName, name));
-    for (const QString& name : spec->options)
+    for (const QString& name : form->options)
         if (name != u"map" && parser.values(name).size() > 1)
             return usageError(QStringLiteral("--%1 is given more than once.").arg(name));
     for (const QCommandLineOption* single : {&db, &settings})
@@ -125,7 +125,7 @@ ParsedOrdersCommandLine parseOrdersCommandLine(const QStringList& arguments)
             return usageError(QStringLiteral("--%1 is given more than once.").arg(single->names().first()));
 
     OrdersRequest request;
-    request.command = spec->command;
+    request.command = form->command;
     request.store = parser.value(db);
     request.settingsPath = parser.value(settings);
     if (parser.isSet(db) && request.store.isEmpty())
@@ -141,17 +141,17 @@ ParsedOrdersCommandLine parseOrdersCommandLine(const QStringList& arguments)
     }
 
     // record takes its reply as --reply FILE or as a lone "-".
-    if (spec->command == Command::Record && positional.size() == 2 && positional.last() == u"-"
+    if (form->command == Command::Record && positional.size() == 2 && positional.last() == u"-"
         && !parser.isSet(reply)) {
         request.replyPath = positional.takeLast();
     }
-    if (positional.size() < spec->operands)
-        return usageError(spec->command == Command::Import ? QStringLiteral("import needs the sales list's FILE.")
+    if (positional.size() < form->operands)
+        return usageError(form->command == Command::Import ? QStringLiteral("import needs the sales list's FILE.")
                                                            : QStringLiteral("%1 needs the order's ID.").arg(commandName));
-    if (positional.size() > spec->operands)
-        return usageError(QStringLiteral("%1 does not take \"%2\".").arg(commandName, positional.at(spec->operands)));
+    if (positional.size() > form->operands)
+        return usageError(QStringLiteral("%1 does not take \"%2\".").arg(commandName, positional.at(form->operands)));
 
-    switch (spec->command) {
+    switch (form->command) {
     case Command::Import:
         request.salesListPath = positional.first();
         request.idHeader = parser.value(id);

@@ -21,24 +21,21 @@ QString indented(const QString& text, const QString& indent)
 int runShow(const CommandContext& context)
 {
     const QString& id = context.request.orderId;
-    const Result<qint64> found = findOrder(context.database, id);
-    if (!found)
-        return context.fail(found.error());
-    const Result<std::optional<orders::StoredOrder>> order = context.database.order(*found);
-    if (!order || !*order)
-        return context.fail(QStringLiteral("order %1: %2").arg(id, order ? QStringLiteral("it is gone") : order.error()));
+    const Result<orders::StoredOrder> order = readOrder(context.database, id);
+    if (!order)
+        return context.fail(order.error());
     const Result<std::vector<orders::Stage>> stages = context.database.stages();
     if (!stages)
         return context.fail(stages.error());
-    const Result<std::vector<orders::ReplyRecord>> replies = context.database.replies(*found);
+    const Result<std::vector<orders::ReplyRecord>> replies = context.database.replies(order->id);
     if (!replies)
         return context.fail(replies.error());
 
-    const Result<QMap<QString, QDate>> stageDays = context.database.stageDays(*found);
+    const Result<QMap<QString, QDate>> stageDays = context.database.stageDays(order->id);
     if (!stageDays)
         return context.fail(stageDays.error());
 
-    const orders::StoredOrder& shown = **order;
+    const orders::StoredOrder& shown = *order;
     QString stageName;
     for (const orders::Stage& stage : *stages)
         if (shown.stageId && stage.id == *shown.stageId)
