@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace larkpost::orders {
 namespace {
@@ -106,6 +107,13 @@ Result<CopiedOrders> copyToSharedStore(const OrdersDatabase& from, OrdersDatabas
             keepByKey(to, *headerSets, QStringLiteral("header_sets"), HeaderSetColumns, QStringLiteral("headers"));
         if (!setIds)
             return Failure{setIds.error()};
+        // An import of a list of these headers on another PC waits, and
+        // finds these orders kept.
+        QList<qint64> lockedSets = setIds->values();
+        std::sort(lockedSets.begin(), lockedSets.end());   // always in one order: no two copies wait on each other
+        for (const qint64 setId : lockedSets)
+            if (const Result<void> locked = lockOrdersOf(to.connection(), setId); !locked)
+                return Failure{locked.error()};
         QSqlQuery mapping(to.connection());
         mapping.prepare(QStringLiteral("INSERT INTO field_mappings (header_set_id, field, header) VALUES (?, ?, ?)"
                                        " ON CONFLICT (header_set_id, field) DO NOTHING"));

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <optional>
@@ -84,9 +85,10 @@ private:
     qsizetype dateFallbacks_ = 0;
 };
 
-// The shared store: the rows are copied into a table of the transaction's
-// own, then added to the orders by one statement, in the list's order. A
-// row whose order came earlier in the list is known without being sent.
+// The shared store: the rows are streamed by COPY straight into the orders,
+// in the list's order. Under the header set's lock the orders already kept
+// are read first, and a row whose order is kept, or came earlier in the list,
+// is known without being sent: COPY cannot leave a row out itself.
 class SharedStoreRows final : public ImportRows {
 public:
     SharedStoreRows(const QSqlDatabase& connection, const ImportTarget& target)
@@ -97,20 +99,14 @@ public:
 
     Result<void> start(qint64 headerSetId) override
     {
-        headerSetId_ = headerSetId;
-        {
-            // Gone before the copy starts: the driver reads what is left on
-            // the connection when a query goes.
-            QSqlQuery table(connection_);
-            if (!table.exec(QStringLiteral("CREATE TEMPORARY TABLE import_rows (position INTEGER, identifier TEXT,"
-                                           " row_values TEXT, auction_date TEXT, date_fell_back BOOLEAN%1)"
-                                           " ON COMMIT DROP")
-                                .arg(fieldColumns(target_, QStringLiteral(" TEXT")))))
-                return Failure{queryProblem(table)};
-        }
-        copy_.emplace(connection_, QStringLiteral("COPY import_rows (position, identifier, row_values, auction_date,"
-                                                  " date_fell_back%1) FROM STDIN")
+        if (const Result<void> locked = lockOrdersOf(connection_, headerSetId); !locked)
+            return locked;
+        if (const Result<void> read = readKeptIdentifiers(headerSetId); !read)
+            return read;
+        copy_.emplace(connection_, QStringLiteral("COPY orders (header_set_id, imported_at, import_id, identifier,"
+                                                  " row_values, auction_date%1) FROM STDIN")
                                        .arg(fieldColumns(target_)));
+        headerSetId_ = headerSetId;
         return copy_->started();
     }
 
@@ -122,14 +118,16 @@ public:
             known_ += 1;
             return {};
         }
-        copy_->add(qint64(++sent_));
-        bool whole = copy_->add(row.identifier) && copy_->add(row.rowJson) && copy_->add(row.auctionDay);
-        copy_->add(row.dateFellBack);
-        fellBackSent_ += row.dateFellBack ? 1 : 0;
+        copy_->add(headerSetId_);
+        bool whole = copy_->add(target_.importedAt);
+        copy_->add(target_.importId);
+        whole = whole && copy_->add(row.identifier) && copy_->add(row.rowJson) && copy_->add(row.auctionDay);
         for (const int field : target_.mappedFields)
             whole = whole && copy_->add(row.fields[field]);
         if (!whole)
             return Failure{QStringLiteral("NUL 文字 (0x00) を含む値は共有データベースに保存できません。")};
+        added_ += 1;
+        dateFallbacks_ += row.dateFellBack ? 1 : 0;
         return copy_->endRow();
     }
 
@@ -139,36 +137,37 @@ public:
         copy_.reset();
         if (!copied)
             return copied;
-        const QString fields = fieldColumns(target_);
-        QSqlQuery insert(connection_);
-        insert.prepare(QStringLiteral(
-            "WITH added AS (INSERT INTO orders (header_set_id, identifier, imported_at, import_id, row_values,"
-            " auction_date%1) SELECT CAST(? AS BIGINT), identifier, CAST(? AS TEXT), CAST(? AS BIGINT), row_values,"
-            " auction_date%1 FROM import_rows ORDER BY position"
-            " ON CONFLICT (header_set_id, identifier) DO NOTHING RETURNING identifier)"
-            " SELECT (SELECT COUNT(*) FROM added), %2")
-                           .arg(fields, fellBackSent_ == 0 ? QStringLiteral("0")   // spares matching the rows again
-                                                           : QStringLiteral("(SELECT COUNT(*) FROM added JOIN import_rows r"
-                                                                            " USING (identifier) WHERE r.date_fell_back)")));
-        insert.addBindValue(headerSetId_);
-        insert.addBindValue(target_.importedAt);
-        insert.addBindValue(target_.importId);
-        if (!insert.exec() || !insert.next())
-            return Failure{queryProblem(insert)};
-        counts.added = insert.value(0).toLongLong();
-        counts.dateFallbacks = insert.value(1).toLongLong();
-        counts.known = known_ + sent_ - counts.added;
+        counts.added = added_;
+        counts.known = known_;
+        counts.dateFallbacks = dateFallbacks_;
         return {};
     }
 
 private:
+    // Gone before the copy starts: the driver reads what is left on the
+    // connection when a query goes.
+    Result<void> readKeptIdentifiers(qint64 headerSetId)
+    {
+        QSqlQuery kept(connection_);
+        kept.setForwardOnly(true);
+        kept.prepare(QStringLiteral("SELECT identifier FROM orders WHERE header_set_id = ?"));
+        kept.addBindValue(headerSetId);
+        if (!kept.exec())
+            return Failure{queryProblem(kept)};
+        while (kept.next())
+            seen_.insert(kept.value(0).toString());
+        if (kept.lastError().isValid())
+            return Failure{queryProblem(kept)};
+        return {};
+    }
+
     QSqlDatabase connection_;
     const ImportTarget& target_;
     qint64 headerSetId_ = 0;
     std::optional<PostgresCopy> copy_;
-    QSet<QString> seen_;   // the identifiers sent
-    qsizetype sent_ = 0;
-    qsizetype fellBackSent_ = 0;
+    QSet<QString> seen_;   // the identifiers kept before, and those sent
+    qsizetype added_ = 0;
+    qsizetype dateFallbacks_ = 0;
     qsizetype known_ = 0;
 };
 

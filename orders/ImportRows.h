@@ -1,8 +1,8 @@
 #pragma once
 // Where an import's rows go, inside the import's transaction. On the SQLite
 // file each row is inserted as it is read, through SQLite's own statement; on
-// the shared store the rows are streamed to the server (COPY) and added in one
-// statement at the end. Either way an order already there (the same
+// the shared store they are streamed straight into the orders (COPY), under a
+// lock on the header set. Either way an order already there (the same
 // identifier under the same header set) is left as it is and counted as
 // known, even when another program adds it at the same moment.
 

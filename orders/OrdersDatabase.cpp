@@ -152,6 +152,16 @@ const char* const SharedVersion3Statements[] = {
     "CREATE UNIQUE INDEX replies_by_key ON replies(reply_key)",
 };
 
+// What version 4 changes on the shared store: an order's header set and
+// import are no longer checked by the server row by row, which cost an import
+// more than the rows themselves. Both are written just before the orders, in
+// the same transaction, by the program that adds them; a header set is never
+// removed, and an import only with its orders.
+const char* const SharedVersion4Statements[] = {
+    "ALTER TABLE orders DROP CONSTRAINT IF EXISTS orders_header_set_id_fkey",
+    "ALTER TABLE orders DROP CONSTRAINT IF EXISTS orders_import_id_fkey",
+};
+
 struct DefaultDeadline {
     const char16_t* stage;
     Deadline deadline;
@@ -465,6 +475,8 @@ Result<void> OrdersDatabase::createSchema()
                 return made;
             if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
                 return made;
+            if (const Result<void> made = runAll(db, SharedVersion4Statements); !made)
+                return made;
         }
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO stages (position, name) VALUES (?, ?)"));
@@ -493,7 +505,10 @@ Result<void> OrdersDatabase::upgradeSharedStore(int fromVersion)
             return Failure{version.error()};
         if (*version != fromVersion)
             return {};
-        if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
+        if (fromVersion < 3)
+            if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
+                return made;
+        if (const Result<void> made = runAll(db, SharedVersion4Statements); !made)
             return made;
         return writeSchemaVersion(db, SharedSchemaVersion);
     });

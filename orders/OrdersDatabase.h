@@ -77,7 +77,7 @@ public:
     // The file's schema; the shared store's is ahead of it with what only the
     // shared store keeps.
     static constexpr int SchemaVersion = 2;
-    static constexpr int SharedSchemaVersion = 3;
+    static constexpr int SharedSchemaVersion = 4;
     // The schema this store is kept at.
     int schemaVersion() const { return sharedAddress_ ? SharedSchemaVersion : SchemaVersion; }
 

@@ -164,6 +164,19 @@ Result<void> lockSchemaChanges(const QSqlDatabase& db)
     return runText(db, QStringLiteral("SELECT pg_advisory_xact_lock(738270)"));
 }
 
+Result<void> lockOrdersOf(const QSqlDatabase& db, qint64 headerSetId)
+{
+    if (dialectOf(db) == SqlDialect::Sqlite)
+        return {};
+    // The two-number form: its locks never meet the schema's one-number lock.
+    QSqlQuery lock(db);
+    lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(738271, CAST(? AS INTEGER))"));
+    lock.addBindValue(headerSetId);
+    if (lock.exec())
+        return {};
+    return Failure{sqlProblem(lock.lastError(), SqlDialect::Postgres)};
+}
+
 Result<void> announceChange(const QSqlDatabase& db)
 {
     if (dialectOf(db) == SqlDialect::Sqlite)

@@ -40,6 +40,12 @@ Result<void> writeSchemaVersion(const QSqlDatabase& db, int version);
 // programs that find an empty shared store make its tables one after the
 // other. (SQLite's write lock already does.)
 Result<void> lockSchemaChanges(const QSqlDatabase& db);
+// Inside the caller's transaction, before the orders already kept under a
+// header set are read: programs adding orders under the same header set (two
+// PCs importing one list) add them one after the other, so that each finds
+// the other's orders and none adds an order twice. (SQLite's write lock
+// already does.)
+Result<void> lockOrdersOf(const QSqlDatabase& db, qint64 headerSetId);
 
 // The channel on which every program that writes the shared store tells the
 // others, at its commit, that the orders changed.
