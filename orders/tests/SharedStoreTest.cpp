@@ -8,6 +8,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,6 +152,74 @@ TEST_P(SharedServer, AServerThatStopsSaysSoAndIsUsedAgainOnceItIsBack)
     const Result<qint64> back = database.addStage(QStringLiteral("発送準備"), {});
     EXPECT_TRUE(back) << back.error().toStdString();
     EXPECT_EQ(database.stages().value().size(), defaultStageNames().size() + 2);
+}
+
+TEST_P(SharedServer, AStoreOfTheEarlierSchemaLeavesTheOrdersReferencesToTheProgramOnceOpened)
+{
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    {
+        const std::unique_ptr<OrdersDatabase> earlier = store.open();
+        ASSERT_TRUE(importSalesList(*earlier, list, mappingByTitles(headers, defaultTitles())));
+    }
+    // The references as the earlier schema had them.
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_header_set_id_fkey"
+                                             " FOREIGN KEY (header_set_id) REFERENCES header_sets(id)")));
+    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_import_id_fkey"
+                                             " FOREIGN KEY (import_id) REFERENCES imports(id)")));
+    ASSERT_TRUE(store.execute(QStringLiteral("UPDATE schema_version SET version = 3")));
+
+    const std::unique_ptr<OrdersDatabase> upgraded = store.open();
+    ASSERT_TRUE(upgraded->isAvailable()) << upgraded->problem().toStdString();
+    QSqlQuery schema(upgraded->connection());
+    ASSERT_TRUE(schema.exec(QStringLiteral("SELECT (SELECT version FROM schema_version),"
+                                           " (SELECT string_agg(conname, ',') FROM pg_constraint"
+                                           "  WHERE conrelid = 'orders'::regclass AND contype = 'f')"))
+                && schema.next());
+    EXPECT_EQ(schema.value(0).toInt(), OrdersDatabase::SharedSchemaVersion);
+    EXPECT_EQ(schema.value(1).toString(), QStringLiteral("orders_stage_id_fkey"));   // a stage removed still empties it
+
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+    const auto again = importSalesList(*upgraded, list, mappingByTitles(headers, defaultTitles()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->added, 1);
+    EXPECT_EQ(again->known, 1);
+    EXPECT_EQ(upgraded->order(2).value()->identifier, QStringLiteral("A-2"));
+}
+
+TEST_P(SharedServer, StaffWithOnlyTheRightsTheHelpGrantsDoTheirWholeDay)
+{
+    ASSERT_TRUE(store.open()->isAvailable());   // the owner makes the tables
+    // The name is made here, never taken from outside.
+    const QString staff = QStringLiteral("staff_") + QUuid::createUuid().toString(QUuid::Id128);
+    ASSERT_TRUE(store.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'staff-password'").arg(staff)));
+    // Not even the rights every role has by default.
+    ASSERT_TRUE(store.execute(QStringLiteral("DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC',"
+                                             " current_database()); END $$")));
+    ASSERT_TRUE(store.execute(
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(staff)));
+
+    {
+        const std::unique_ptr<OrdersDatabase> hanako = store.openAs(staff, QStringLiteral("staff-password"));
+        ASSERT_TRUE(hanako->isAvailable()) << hanako->problem().toStdString();
+        const QString list = store.filePath(QStringLiteral("list.csv"));
+        testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+        const auto imported =
+            importSalesList(*hanako, list, mappingByTitles({"注文番号", "落札者名", "商品名"}, defaultTitles()));
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(imported->added, 2);
+        const qint64 firstStage = hanako->stages().value().front().id;
+        const auto recorded = hanako->recordReplySeen(1, firstStage, QStringLiteral("ありがとうございました"),
+                                                      QDateTime::currentDateTimeUtc(), 0, QStringLiteral("key-1"));
+        ASSERT_TRUE(recorded) << recorded.error().toStdString();
+        EXPECT_EQ(recorded->stageId, firstStage);
+        EXPECT_TRUE(hanako->claimOrder(2, QStringLiteral("花子"), QDateTime::currentDateTimeUtc()));
+        EXPECT_TRUE(hanako->cancelOrder(2, QStringLiteral("お客様のご都合"), QDateTime::currentDateTimeUtc()));
+        EXPECT_EQ(hanako->replies(1).value().size(), 1u);
+    }
+    EXPECT_TRUE(store.execute(QStringLiteral("DROP OWNED BY %1").arg(staff)));
+    EXPECT_TRUE(store.execute(QStringLiteral("DROP ROLE %1").arg(staff)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);

@@ -111,6 +111,13 @@ std::unique_ptr<OrdersDatabase> TestStore::open() const
     return std::make_unique<OrdersDatabase>(testServer(database_));
 }
 
+std::unique_ptr<OrdersDatabase> TestStore::openAs(const QString& user, const QString& password) const
+{
+    SharedStoreAddress address = testServer(database_);
+    address.user = user;
+    return std::make_unique<OrdersDatabase>(address, password);
+}
+
 QString TestStore::address() const
 {
     if (kind_ == StoreKind::Local)

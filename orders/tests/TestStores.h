@@ -41,6 +41,8 @@ public:
     const QString& problem() const { return problem_; }
     // A new connection to the store, as another program would open it.
     std::unique_ptr<OrdersDatabase> open() const;
+    // A new connection to the shared store as another role of the server.
+    std::unique_ptr<OrdersDatabase> openAs(const QString& user, const QString& password) const;
     // What `larkpost-orders --db` takes for this store.
     QString address() const;
     // A statement run as the store's owner, outside Larkpost.
