@@ -158,8 +158,8 @@ const char* const SharedVersion3Statements[] = {
 // the same transaction, by the program that adds them; a header set is never
 // removed, and an import only with its orders.
 const char* const SharedVersion4Statements[] = {
-    "ALTER TABLE orders DROP CONSTRAINT IF EXISTS orders_header_set_id_fkey",
-    "ALTER TABLE orders DROP CONSTRAINT IF EXISTS orders_import_id_fkey",
+    "ALTER TABLE orders DROP CONSTRAINT orders_header_set_id_fkey",
+    "ALTER TABLE orders DROP CONSTRAINT orders_import_id_fkey",
 };
 
 struct DefaultDeadline {
@@ -493,6 +493,25 @@ Result<void> OrdersDatabase::createSchema()
     });
 }
 
+namespace {
+
+// Only the tables' owner may change them: the staff, whose roles may only
+// read and write rows, are told whom to ask.
+Result<void> mayChangeTables(const QSqlDatabase& db)
+{
+    QSqlQuery owner(db);
+    if (!owner.exec(QStringLiteral("SELECT tableowner, pg_has_role(current_user, tableowner, 'MEMBER')"
+                                   " FROM pg_catalog.pg_tables WHERE tablename = 'orders'"
+                                   " AND schemaname = current_schema()")))
+        return Failure{sqlError(owner)};
+    if (!owner.next() || owner.value(1).toBool())
+        return {};
+    return Failure{QStringLiteral("表が古い版です。表の持ち主 (%1) が新しい版の Larkpost で一度つなぐと、新しくなります。")
+                       .arg(owner.value(0).toString())};
+}
+
+} // namespace
+
 Result<void> OrdersDatabase::upgradeSharedStore(int fromVersion)
 {
     return inWriteTransaction([&]() -> Result<void> {
@@ -505,6 +524,8 @@ Result<void> OrdersDatabase::upgradeSharedStore(int fromVersion)
             return Failure{version.error()};
         if (*version != fromVersion)
             return {};
+        if (const Result<void> allowed = mayChangeTables(db); !allowed)
+            return allowed;
         if (fromVersion < 3)
             if (const Result<void> made = runAll(db, SharedVersion3Statements); !made)
                 return made;

@@ -117,6 +117,23 @@ QString lockingRead(SqlDialect dialect)
     return dialect == SqlDialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+namespace {
+
+// The shared store's table of its schema version is there.
+Result<bool> hasVersionTable(const QSqlDatabase& db)
+{
+    // A plain query on the catalog (not to_regclass, which may answer from a
+    // cache filled before another program made the table).
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) > 0 FROM pg_catalog.pg_tables"
+                                   " WHERE tablename = 'schema_version' AND schemaname = current_schema()"))
+        || !query.next())
+        return Failure{sqlProblem(query.lastError(), SqlDialect::Postgres)};
+    return query.value(0).toBool();
+}
+
+} // namespace
+
 Result<int> readSchemaVersion(const QSqlDatabase& db)
 {
     QSqlQuery query(db);
@@ -125,13 +142,10 @@ Result<int> readSchemaVersion(const QSqlDatabase& db)
             return Failure{sqlProblem(query.lastError(), SqlDialect::Sqlite)};
         return query.value(0).toInt();
     }
-    // A plain query on the catalog (not to_regclass, which may answer from a
-    // cache filled before another program made the table).
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) > 0 FROM pg_catalog.pg_tables"
-                                   " WHERE tablename = 'schema_version' AND schemaname = current_schema()"))
-        || !query.next())
-        return Failure{sqlProblem(query.lastError(), SqlDialect::Postgres)};
-    if (!query.value(0).toBool())
+    const Result<bool> kept = hasVersionTable(db);
+    if (!kept)
+        return Failure{kept.error()};
+    if (!*kept)
         return 0;
     if (!query.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !query.next())
         return Failure{sqlProblem(query.lastError(), SqlDialect::Postgres)};
@@ -142,10 +156,15 @@ Result<void> writeSchemaVersion(const QSqlDatabase& db, int version)
 {
     if (dialectOf(db) == SqlDialect::Sqlite)
         return runText(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
-    if (const Result<void> made = runText(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version"
-                                                             " (version INTEGER NOT NULL)"));
-        !made)
-        return made;
+    // Made only when missing: the server would tell of one already there.
+    const Result<bool> kept = hasVersionTable(db);
+    if (!kept)
+        return Failure{kept.error()};
+    if (!*kept)
+        if (const Result<void> made = runText(db, QStringLiteral("CREATE TABLE schema_version"
+                                                                 " (version INTEGER NOT NULL)"));
+            !made)
+            return made;
     if (const Result<void> cleared = runText(db, QStringLiteral("DELETE FROM schema_version")); !cleared)
         return cleared;
     QSqlQuery insert(db);

@@ -132,9 +132,7 @@ TEST_P(OutboxOnServer, AReplyWhoseAnswerWasLostIsNotRecordedAgainAndOneForADelet
 
 TEST_P(OutboxOnServer, AStoreOfTheEarlierSchemaTakesTheKeysOnceOpened)
 {
-    ASSERT_TRUE(store.execute(QStringLiteral("DROP INDEX replies_by_key")));
-    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE replies DROP COLUMN reply_key")));
-    ASSERT_TRUE(store.execute(QStringLiteral("UPDATE schema_version SET version = 2")));
+    ASSERT_TRUE(store.makeEarlierSharedSchema(2));
 
     const std::unique_ptr<OrdersDatabase> upgraded = store.open();
     ASSERT_TRUE(upgraded->isAvailable()) << upgraded->problem().toStdString();

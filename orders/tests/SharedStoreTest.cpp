@@ -163,12 +163,7 @@ TEST_P(SharedServer, AStoreOfTheEarlierSchemaLeavesTheOrdersReferencesToTheProgr
         const std::unique_ptr<OrdersDatabase> earlier = store.open();
         ASSERT_TRUE(importSalesList(*earlier, list, mappingByTitles(headers, defaultTitles())));
     }
-    // The references as the earlier schema had them.
-    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_header_set_id_fkey"
-                                             " FOREIGN KEY (header_set_id) REFERENCES header_sets(id)")));
-    ASSERT_TRUE(store.execute(QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_import_id_fkey"
-                                             " FOREIGN KEY (import_id) REFERENCES imports(id)")));
-    ASSERT_TRUE(store.execute(QStringLiteral("UPDATE schema_version SET version = 3")));
+    ASSERT_TRUE(store.makeEarlierSharedSchema(3));
 
     const std::unique_ptr<OrdersDatabase> upgraded = store.open();
     ASSERT_TRUE(upgraded->isAvailable()) << upgraded->problem().toStdString();
@@ -218,6 +213,17 @@ TEST_P(SharedServer, StaffWithOnlyTheRightsTheHelpGrantsDoTheirWholeDay)
         EXPECT_TRUE(hanako->cancelOrder(2, QStringLiteral("お客様のご都合"), QDateTime::currentDateTimeUtc()));
         EXPECT_EQ(hanako->replies(1).value().size(), 1u);
     }
+
+    // Tables of an earlier Larkpost: only their owner can bring them up to date.
+    ASSERT_TRUE(store.makeEarlierSharedSchema(3));
+    {
+        const std::unique_ptr<OrdersDatabase> hanako = store.openAs(staff, QStringLiteral("staff-password"));
+        EXPECT_FALSE(hanako->isAvailable());
+        EXPECT_TRUE(hanako->problem().contains(u"持ち主")) << hanako->problem().toStdString();
+    }
+    ASSERT_TRUE(store.open()->isAvailable());
+    EXPECT_TRUE(store.openAs(staff, QStringLiteral("staff-password"))->isAvailable());
+
     EXPECT_TRUE(store.execute(QStringLiteral("DROP OWNED BY %1").arg(staff)));
     EXPECT_TRUE(store.execute(QStringLiteral("DROP ROLE %1").arg(staff)));
 }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "orders/SharedStoreConnection.h"
@@ -132,6 +133,20 @@ bool TestStore::execute(const QString& statement) const
         return runOnServer(database_, statement).isEmpty();
     const std::unique_ptr<OrdersDatabase> database = open();
     return QSqlQuery(database->connection()).exec(statement);
+}
+
+bool TestStore::makeEarlierSharedSchema(int version) const
+{
+    QStringList statements;
+    if (version <= 3)
+        statements << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_header_set_id_fkey"
+                                     " FOREIGN KEY (header_set_id) REFERENCES header_sets(id)")
+                   << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_import_id_fkey"
+                                     " FOREIGN KEY (import_id) REFERENCES imports(id)");
+    if (version <= 2)
+        statements << QStringLiteral("DROP INDEX replies_by_key") << QStringLiteral("ALTER TABLE replies DROP COLUMN reply_key");
+    statements << QStringLiteral("UPDATE schema_version SET version = %1").arg(version);
+    return std::all_of(statements.begin(), statements.end(), [this](const QString& statement) { return execute(statement); });
 }
 
 } // namespace larkpost::orders::testing

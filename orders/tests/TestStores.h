@@ -47,6 +47,9 @@ public:
     QString address() const;
     // A statement run as the store's owner, outside Larkpost.
     bool execute(const QString& statement) const;
+    // Turns the shared store's tables back into those an earlier Larkpost
+    // made (version 2 or 3), as its owner.
+    bool makeEarlierSharedSchema(int version) const;
     // A folder for the test's other files.
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
