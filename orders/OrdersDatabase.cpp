@@ -152,14 +152,18 @@ const char* const SharedVersion3Statements[] = {
     "CREATE UNIQUE INDEX replies_by_key ON replies(reply_key)",
 };
 
-// What version 4 changes on the shared store: an order's header set and
-// import are no longer checked by the server row by row, which cost an import
-// more than the rows themselves. Both are written just before the orders, in
-// the same transaction, by the program that adds them; a header set is never
-// removed, and an import only with its orders.
+// What version 4 changes on the shared store, for the sake of imports:
+// - an order's header set and import are no longer checked by the server row
+//   by row, which cost more than the rows themselves. Both are written just
+//   before the orders, in the same transaction, by the program that adds
+//   them; a header set is never removed, and an import only with its orders;
+// - identifiers compare byte by byte, as equal texts are equal in any
+//   collation: the server only ever matches them, never sorts them, and the
+//   database's own collation cost every order added to the unique key.
 const char* const SharedVersion4Statements[] = {
     "ALTER TABLE orders DROP CONSTRAINT orders_header_set_id_fkey",
     "ALTER TABLE orders DROP CONSTRAINT orders_import_id_fkey",
+    "ALTER TABLE orders ALTER COLUMN identifier TYPE TEXT COLLATE \"C\"",
 };
 
 struct DefaultDeadline {
