@@ -104,7 +104,7 @@ public:
         if (const Result<void> read = readKeptIdentifiers(headerSetId); !read)
             return read;
         copy_.emplace(connection_, QStringLiteral("COPY orders (header_set_id, imported_at, import_id, identifier,"
-                                                  " row_values, auction_date%1) FROM STDIN")
+                                                  " row_values, auction_date%1) FROM STDIN (FORMAT binary)")
                                        .arg(fieldColumns(target_)));
         headerSetId_ = headerSetId;
         return copy_->started();
@@ -118,9 +118,10 @@ public:
             known_ += 1;
             return {};
         }
-        copy_->add(headerSetId_);
+        // The ids are the tables' INTEGER columns.
+        copy_->add(static_cast<qint32>(headerSetId_));
         bool whole = copy_->add(target_.importedAt);
-        copy_->add(target_.importId);
+        copy_->add(static_cast<qint32>(target_.importId));
         whole = whole && copy_->add(row.identifier) && copy_->add(row.rowJson) && copy_->add(row.auctionDay);
         for (const int field : target_.mappedFields)
             whole = whole && copy_->add(row.fields[field]);

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
+#include <QtEndian>
 #include <libpq-fe.h>
 
 namespace larkpost::orders {
@@ -44,9 +45,18 @@ bool isConnectionType(const char* name)
     return qstrcmp(name, "pg_conn*") == 0 || qstrcmp(name, "PGconn*") == 0;
 }
 
-bool needsEscape(char c)
+// What the binary format begins with: its signature, no flags, no extension.
+constexpr char BinaryHeader[] = "PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0";
+constexpr qsizetype BinaryHeaderSize = 19;
+static_assert(sizeof(BinaryHeader) == BinaryHeaderSize + 1);
+
+// Appends one of the format's numbers (big-endian).
+template <typename Number>
+void appendBigEndian(QByteArray& bytes, Number value)
 {
-    return c == '\\' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+    const qsizetype at = bytes.size();
+    bytes.resize(at + qsizetype(sizeof(Number)));
+    qToBigEndian(value, bytes.data() + at);
 }
 
 } // namespace
@@ -63,6 +73,7 @@ PostgresCopy::PostgresCopy(const QSqlDatabase& connection, const QString& statem
     if (PQresultStatus(result) == PGRES_COPY_IN) {
         copying_ = true;
         rows_.reserve(2 * SendSize);
+        rows_.append(BinaryHeader, BinaryHeaderSize);
     } else {
         started_ = Failure{resultProblem(connection_, result)};
     }
@@ -77,59 +88,41 @@ PostgresCopy::~PostgresCopy()
     drainResults(connection_);
 }
 
-void PostgresCopy::separate()
+void PostgresCopy::beginColumn()
 {
-    if (rowBegun_)
-        rows_.append('\t');
-    rowBegun_ = true;
+    if (rowStart_ < 0) {
+        rowStart_ = rows_.size();
+        appendBigEndian<qint16>(rows_, 0);   // the count, once the row is ended
+        columns_ = 0;
+    }
+    ++columns_;
 }
 
 bool PostgresCopy::add(QStringView text)
 {
-    separate();
-    const qsizetype from = rows_.size();
-    rows_.resize(from + utf8_.requiredSpace(text.size()));
-    const char* end = utf8_.appendToBuffer(rows_.data() + from, text);
+    if (text.contains(QChar(u'\0')))
+        return false;
+    beginColumn();
+    const qsizetype lengthAt = rows_.size();
+    rows_.resize(lengthAt + 4 + utf8_.requiredSpace(text.size()));
+    const char* end = utf8_.appendToBuffer(rows_.data() + lengthAt + 4, text);
     rows_.truncate(end - rows_.constData());
-
-    // UTF-8 never uses these bytes inside a character: they are escaped
-    // where they stand. Most texts have none.
-    qsizetype special = from;
-    while (special < rows_.size() && !needsEscape(rows_.at(special)))
-        ++special;
-    if (special == rows_.size())
-        return true;
-    const QByteArray rest = rows_.mid(special);
-    rows_.truncate(special);
-    for (const char c : rest) {
-        switch (c) {
-        case '\0': rows_.truncate(from); return false;
-        case '\\': rows_.append("\\\\"); break;
-        case '\t': rows_.append("\\t"); break;
-        case '\n': rows_.append("\\n"); break;
-        case '\r': rows_.append("\\r"); break;
-        default: rows_.append(c);
-        }
-    }
+    qToBigEndian(static_cast<qint32>(rows_.size() - lengthAt - 4), rows_.data() + lengthAt);
     return true;
 }
 
-void PostgresCopy::add(qint64 value)
+void PostgresCopy::add(qint32 value)
 {
-    separate();
-    rows_.append(QByteArray::number(value));
-}
-
-void PostgresCopy::add(bool value)
-{
-    separate();
-    rows_.append(value ? 't' : 'f');
+    beginColumn();
+    appendBigEndian<qint32>(rows_, sizeof value);
+    appendBigEndian(rows_, value);
 }
 
 Result<void> PostgresCopy::endRow()
 {
-    rows_.append('\n');
-    rowBegun_ = false;
+    if (rowStart_ >= 0)
+        qToBigEndian(columns_, rows_.data() + rowStart_);
+    rowStart_ = -1;
     return rows_.size() >= SendSize ? send() : Result<void>();
 }
 
@@ -156,6 +149,7 @@ Result<void> PostgresCopy::fail(const QString& reason)
 
 Result<void> PostgresCopy::finish()
 {
+    appendBigEndian<qint16>(rows_, -1);   // the end of the rows
     if (const Result<void> sent = send(); !sent)
         return sent;
     copying_ = false;

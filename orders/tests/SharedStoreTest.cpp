@@ -228,6 +228,22 @@ TEST_P(SharedServer, StaffWithOnlyTheRightsTheHelpGrantsDoTheirWholeDay)
     EXPECT_TRUE(store.execute(QStringLiteral("DROP ROLE %1").arg(staff)));
 }
 
+TEST_P(SharedServer, AValueNoServerTextCanHoldFailsTheImportWithItsLine)
+{
+    const std::unique_ptr<OrdersDatabase> database = store.open();
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    static constexpr char Bytes[] = "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐\0藤,皿\n";
+    testfiles::writeBytes(list, QByteArray(Bytes, sizeof Bytes - 1));
+    const auto imported =
+        importSalesList(*database, list, mappingByTitles({"注文番号", "落札者名", "商品名"}, defaultTitles()));
+    ASSERT_FALSE(imported);
+    const auto* failure = std::get_if<Failure>(&imported.failure());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->reason.startsWith(u"行 3: ") && failure->reason.contains(u"NUL"))
+        << failure->reason.toStdString();
+    EXPECT_EQ(database->orderCount().value(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
 
 // Both kinds of store, used by several programs at once.
