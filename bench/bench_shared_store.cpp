@@ -11,22 +11,27 @@
 // beside a server with durable commits, as a real one has:
 // scripts/with-postgres.sh -o fsync=on build/bench/larkpost-bench shared-store
 #include "bench/Benchmarks.h"
+#include "bench/Measures.h"
 
 #include "orders/OrdersDatabase.h"
 #include "orders/OrdersImport.h"
 #include "orders/SharedStoreConnection.h"
 #include "saleslist/FieldMapping.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,32 +53,97 @@ SharedStoreAddress server(const QString& database)
     return address;
 }
 
-// Wall-clock milliseconds of the whole command; negative when it failed.
-double runCommand(const QString& program, const QStringList& arguments)
+// What a run cost, in milliseconds: the time waited, and the CPU time of the
+// program and of the server's processes together, which other work on the
+// machine does not add to. Negative when the run failed.
+struct Cost {
+    double wall = -1;
+    double cpu = -1;
+    double serverCpu = -1;   // of that, the server's
+};
+
+// A process's fields after its name in /proc/PID/stat: state (0), parent
+// (1), ..., utime (11), stime, cutime, cstime.
+QList<QByteArray> processFields(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// The test server's postmaster: the parent of a process serving this bench.
+QString postmasterPid(const QString& database)
+{
+    OrdersDatabase store(server(database));
+    QSqlQuery backend(store.connection());
+    if (!backend.exec(QStringLiteral("SELECT pg_backend_pid()")) || !backend.next())
+        return {};
+    const QList<QByteArray> fields = processFields(backend.value(0).toString());
+    return fields.size() > 1 ? QString::fromLatin1(fields[1]) : QString();
+}
+
+QString ServerPid;   // the postmaster of the server the bench runs beside
+
+// The CPU time of the server's processes so far: those running, and through
+// the postmaster those that ended (a process's time goes to its parent's once
+// it is reaped).
+double serverCpuMilliseconds()
+{
+    qint64 ticks = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QList<QByteArray> fields = processFields(pid);
+        if (fields.size() < 15 || (pid != ServerPid && QString::fromLatin1(fields[1]) != ServerPid))
+            continue;
+        for (int field = 11; field <= 14; ++field)
+            ticks += fields[field].toLongLong();
+    }
+    return static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Measures `run` from the outside: its wall-clock time, and the CPU time of
+// this process (`who`: RUSAGE_SELF) or of the children it ran
+// (RUSAGE_CHILDREN) and of the server.
+Cost measure(int who, const std::function<bool()>& run)
+{
+    // A server process ends a little after its program: the ones before
+    // are gone first, this run's are awaited after.
+    constexpr int EndingMs = 300;
+    QThread::msleep(EndingMs);
+    const double programBefore = cpuMilliseconds(who);
+    const double serverBefore = serverCpuMilliseconds();
+    QElapsedTimer clock;
+    clock.start();
+    if (!run())
+        return {};
+    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    QThread::msleep(EndingMs);
+    const double server = serverCpuMilliseconds() - serverBefore;
+    return {wall, cpuMilliseconds(who) - programBefore + server, server};
+}
+
+bool runCommand(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
     process.start(program, arguments);
     const bool ran = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
     if (!ran)
         std::printf("  %s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-    return ran ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1;
+    return ran;
 }
 
-// The whole psql command, in milliseconds; negative when it failed.
-double timedPsql(const QString& database, const QString& command)
+QStringList psqlArguments(const QString& database, const QString& command)
 {
-    return runCommand(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                                               QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), database,
-                                               QStringLiteral("-c"), command});
+    return {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+            QStringLiteral("-d"), database, QStringLiteral("-c"), command};
 }
 
 bool runPsql(const QString& database, const QString& command)
 {
-    return timedPsql(database, command) >= 0;
+    return runCommand(QStringLiteral("psql"), psqlArguments(database, command));
 }
 
 QString newDatabase()
@@ -124,24 +194,33 @@ double percentile(std::vector<double> values, double share)
     return values[at];
 }
 
-double middle(const std::vector<double>& runs)
+// The middle of the runs, by CPU time.
+Cost middle(std::vector<Cost> runs)
 {
-    return percentile(runs, 0.5);
+    std::sort(runs.begin(), runs.end(), [](const Cost& a, const Cost& b) { return a.cpu < b.cpu; });
+    return runs[runs.size() / 2];
+}
+
+void printBeside(const char* what, const Cost& ours, const Cost& anchor)
+{
+    std::printf("shared store: %-44s %5.0f ms wall (ratio %.2f), %5.0f ms CPU (ratio %.2f; the server's %.0f ms)\n",
+                what, ours.wall, ours.wall / anchor.wall, ours.cpu, ours.cpu / anchor.cpu, ours.serverCpu);
 }
 
 // The import figures: false when a run failed.
 bool measureImport(const QString& list)
 {
     const FieldMapping mapping = mappingByTitles(ListHeaders, defaultTitles());
-    std::vector<double> anchor, inWindow, command;
+    std::vector<Cost> anchor, inWindow, command;
     for (int round = 0; round < 3; ++round) {
         const QString plain = newDatabase();
         if (plain.isEmpty()
             || !runPsql(plain, QStringLiteral("CREATE TABLE anchor (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT,"
                                               " g TEXT)")))
             return false;
-        anchor.push_back(
-            timedPsql(plain, QStringLiteral("\\copy anchor FROM '%1' WITH (FORMAT csv, HEADER true)").arg(list)));
+        anchor.push_back(measure(RUSAGE_CHILDREN, [&] {
+            return runPsql(plain, QStringLiteral("\\copy anchor FROM '%1' WITH (FORMAT csv, HEADER true)").arg(list));
+        }));
         dropDatabase(plain);
 
         const QString window = newStore();
@@ -149,11 +228,10 @@ bool measureImport(const QString& list)
             return false;
         {
             OrdersDatabase store(server(window));
-            QElapsedTimer clock;
-            clock.start();
-            const auto imported = importSalesList(store, list, mapping);
-            inWindow.push_back(imported && imported->added == Rows ? static_cast<double>(clock.nsecsElapsed()) / 1e6
-                                                                   : -1);
+            inWindow.push_back(measure(RUSAGE_SELF, [&] {
+                const auto imported = importSalesList(store, list, mapping);
+                return imported && imported->added == Rows;
+            }));
         }
         dropDatabase(window);
 
@@ -161,23 +239,21 @@ bool measureImport(const QString& list)
         if (cli.isEmpty())
             return false;
         const SharedStoreAddress address = server(cli);
-        command.push_back(runCommand(QStringLiteral(LARKPOST_ORDERS_PATH),
-                                     {QStringLiteral("--db"),
-                                      QStringLiteral("postgresql://%1@%2:%3/%4")
-                                          .arg(address.user, address.host)
-                                          .arg(address.port)
-                                          .arg(cli),
-                                      QStringLiteral("import"), list}));
+        const QString db = QStringLiteral("postgresql://%1@%2:%3/%4").arg(address.user, address.host).arg(address.port).arg(cli);
+        command.push_back(measure(RUSAGE_CHILDREN, [&] {
+            return runCommand(QStringLiteral(LARKPOST_ORDERS_PATH), {QStringLiteral("--db"), db, QStringLiteral("import"), list});
+        }));
         dropDatabase(cli);
     }
     for (const auto* runs : {&anchor, &inWindow, &command})
-        if (std::any_of(runs->begin(), runs->end(), [](double ms) { return ms < 0; }))
+        if (std::any_of(runs->begin(), runs->end(), [](const Cost& run) { return run.cpu < 0; }))
             return false;
-    const double plain = middle(anchor);
-    std::printf("shared store: import of %d rows, psql \\copy (the whole command) %.0f ms (the anchor)\n", Rows, plain);
-    std::printf("shared store: import in the window %.0f ms: ratio %.2f; larkpost-orders import (the whole command)"
-                " %.0f ms: ratio %.2f (goal <= 3)\n",
-                middle(inWindow), middle(inWindow) / plain, middle(command), middle(command) / plain);
+    const Cost plain = middle(anchor);
+    std::printf("shared store: import of %d rows; the anchor, psql \\copy (the whole command): %.0f ms wall,"
+                " %.0f ms CPU (psql and the server; the server's %.0f ms)\n",
+                Rows, plain.wall, plain.cpu, plain.serverCpu);
+    printBeside("import in the window (goal <= 3)", middle(inWindow), plain);
+    printBeside("larkpost-orders import, the whole command", middle(command), plain);
     return true;
 }
 
@@ -189,9 +265,10 @@ void runSharedStoreBench()
         std::printf("shared store: no server (run through scripts/with-postgres.sh)\n");
         return;
     }
+    ServerPid = postmasterPid(QStringLiteral("postgres"));
     QTemporaryDir dir;
     const QString list = writeList(dir);
-    if (!measureImport(list)) {
+    if (ServerPid.isEmpty() || !measureImport(list)) {
         std::printf("shared store: the import failed\n");
         return;
     }

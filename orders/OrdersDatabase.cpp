@@ -153,16 +153,21 @@ const char* const SharedVersion3Statements[] = {
 };
 
 // What version 4 changes on the shared store, for the sake of imports:
-// - an order's header set and import are no longer checked by the server row
-//   by row, which cost more than the rows themselves. Both are written just
-//   before the orders, in the same transaction, by the program that adds
-//   them; a header set is never removed, and an import only with its orders;
+// - an order's header set, import and stage are no longer checked by the
+//   server row by row, which cost more than the rows themselves. The header
+//   set and the import are written just before the orders, in the same
+//   transaction, by the program that adds them; a header set is never
+//   removed, and an import only with its orders. An order moves only to the
+//   stage of a reply recorded in the same transaction, which the reply's own
+//   reference holds, and a removed stage's orders are set to none by the
+//   program;
 // - identifiers compare byte by byte, as equal texts are equal in any
 //   collation: the server only ever matches them, never sorts them, and the
 //   database's own collation cost every order added to the unique key.
 const char* const SharedVersion4Statements[] = {
     "ALTER TABLE orders DROP CONSTRAINT orders_header_set_id_fkey",
     "ALTER TABLE orders DROP CONSTRAINT orders_import_id_fkey",
+    "ALTER TABLE orders DROP CONSTRAINT orders_stage_id_fkey",
     "ALTER TABLE orders ALTER COLUMN identifier TYPE TEXT COLLATE \"C\"",
 };
 
@@ -829,7 +834,21 @@ Result<void> OrdersDatabase::setStageTemplate(qint64 id, const QString& template
 
 Result<void> OrdersDatabase::removeStage(qint64 id)
 {
-    return changeOne(*this, QStringLiteral("DELETE FROM stages WHERE id = ?"), {id});
+    return inWriteTransaction([&]() -> Result<void> {
+        // The stage first: a reply being recorded for it holds it until then,
+        // and its order is found at the stage below.
+        QSqlQuery remove(connection());
+        remove.prepare(QStringLiteral("DELETE FROM stages WHERE id = ?"));
+        remove.addBindValue(id);
+        if (const Result<void> done = run(remove); !done)
+            return done;
+        // The orders at it are at none (the file's reference does it too; the
+        // shared store keeps none).
+        QSqlQuery orders(connection());
+        orders.prepare(QStringLiteral("UPDATE orders SET stage_id = NULL WHERE stage_id = ?"));
+        orders.addBindValue(id);
+        return run(orders);
+    });
 }
 
 Result<void> OrdersDatabase::setStageDeadline(qint64 id, std::optional<Deadline> deadline)

@@ -173,7 +173,7 @@ TEST_P(SharedServer, AStoreOfTheEarlierSchemaLeavesTheOrdersReferencesToTheProgr
                                            "  WHERE conrelid = 'orders'::regclass AND contype = 'f')"))
                 && schema.next());
     EXPECT_EQ(schema.value(0).toInt(), OrdersDatabase::SharedSchemaVersion);
-    EXPECT_EQ(schema.value(1).toString(), QStringLiteral("orders_stage_id_fkey"));   // a stage removed still empties it
+    EXPECT_EQ(schema.value(1).toString(), QString());
 
     testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
     const auto again = importSalesList(*upgraded, list, mappingByTitles(headers, defaultTitles()));

@@ -142,7 +142,9 @@ bool TestStore::makeEarlierSharedSchema(int version) const
         statements << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_header_set_id_fkey"
                                      " FOREIGN KEY (header_set_id) REFERENCES header_sets(id)")
                    << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_import_id_fkey"
-                                     " FOREIGN KEY (import_id) REFERENCES imports(id)");
+                                     " FOREIGN KEY (import_id) REFERENCES imports(id)")
+                   << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_stage_id_fkey"
+                                     " FOREIGN KEY (stage_id) REFERENCES stages(id) ON DELETE SET NULL");
     if (version <= 2)
         statements << QStringLiteral("DROP INDEX replies_by_key") << QStringLiteral("ALTER TABLE replies DROP COLUMN reply_key");
     statements << QStringLiteral("UPDATE schema_version SET version = %1").arg(version);
