@@ -714,6 +714,8 @@ Result<void> OrdersDatabase::WriteTransaction::commit()
 {
     if (!started_ || done_)
         return Failure{started_.error()};
+    // Not sent in one text with COMMIT: Qt's PostgreSQL driver reads only the
+    // first statement's result, and would miss a COMMIT that failed.
     if (const Result<void> told = announceChange(database_.connection()); !told)
         return told;
     const Result<void> committed = runText(database_.connection(), QStringLiteral("COMMIT"));
