@@ -263,6 +263,7 @@ OrdersDatabase::~OrdersDatabase()
 
 void OrdersDatabase::closeConnection()
 {
+    dropKeptQueries();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isValid())
@@ -339,6 +340,16 @@ QSqlDatabase OrdersDatabase::connection() const
     return QSqlDatabase::database(connectionName_, false);
 }
 
+Result<QSqlQuery*> OrdersDatabase::keptQuery(const QString& statement)
+{
+    if (const auto kept = keptQueries_.find(statement); kept != keptQueries_.end())
+        return &kept->second;
+    QSqlQuery query(connection());
+    if (!query.prepare(statement))
+        return Failure{sqlError(query)};
+    return &keptQueries_.emplace(statement, std::move(query)).first->second;
+}
+
 void OrdersDatabase::markDamaged()
 {
     damaged_ = true;
@@ -350,6 +361,7 @@ void OrdersDatabase::markUnavailable(const QString& reason)
     problem_ = sharedAddress_
         ? QStringLiteral("共有データベース %1 を使えません: %2").arg(path_, reason)
         : QStringLiteral("注文の記録 %1 を使えません: %2").arg(QDir::toNativeSeparators(path_), reason);
+    dropKeptQueries();
     QSqlDatabase db = connection();
     if (db.isValid())
         db.close();
@@ -726,6 +738,8 @@ bool OrdersDatabase::reconnectIfLost()
     QSqlDatabase db = connection();
     if (!sharedConnectionLost(db))
         return false;
+    // The server forgot the statements prepared on the old connection.
+    dropKeptQueries();
     db.close();
     if (!db.open())
         return false;
@@ -745,6 +759,8 @@ Result<void> OrdersDatabase::WriteTransaction::commit()
 {
     if (!started_ || done_)
         return Failure{started_.error()};
+    // Not sent in one text with COMMIT: Qt's PostgreSQL driver reads only the
+    // first statement's result, and would miss a COMMIT that failed.
     if (const Result<void> told = announceChange(database_.connection()); !told)
         return told;
     const Result<void> committed = runText(database_.connection(), QStringLiteral("COMMIT"));
@@ -1025,13 +1041,14 @@ Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qi
     // Only the shared store keeps the keys.
     const bool keyed = sharedAddress_ && !replyKey.isEmpty();
     return inWriteTransaction([&]() -> Result<RecordedReply> {
-        const QSqlDatabase db = connection();
-        QSqlQuery current(db);
-        current.prepare(QStringLiteral("SELECT stage_id, version FROM orders WHERE id = ?")
-                        + lockingRead(dialectOf(db)));
-        current.addBindValue(orderId);
-        if (const Result<void> read = run(current); !read)
+        const Result<QSqlQuery*> read = keptQuery(QStringLiteral("SELECT stage_id, version FROM orders WHERE id = ?")
+                                                  + lockingRead(dialectOf(connection())));
+        if (!read)
             return Failure{read.error()};
+        QSqlQuery& current = **read;
+        current.addBindValue(orderId);
+        if (const Result<void> done = run(current); !done)
+            return Failure{done.error()};
         if (!current.next())
             return Failure{QStringLiteral("注文が見つかりません。")};
         RecordedReply outcome;
@@ -1044,13 +1061,16 @@ Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qi
 
         const QVariant stage = stageId ? QVariant(*stageId) : QVariant(QMetaType(QMetaType::LongLong));
         const QString at = storedTime(sentAt);
-        QSqlQuery insert(db);
-        insert.prepare(keyed ? QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply,"
-                                              " reply_key) VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?),"
-                                              " ''), ?, COALESCE(?, ''), ?) ON CONFLICT (reply_key) DO NOTHING")
-                             : QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
-                                              " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?,"
-                                              " COALESCE(?, ''))"));
+        const Result<QSqlQuery*> adding =
+            keptQuery(keyed ? QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply,"
+                                             " reply_key) VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?),"
+                                             " ''), ?, COALESCE(?, ''), ?) ON CONFLICT (reply_key) DO NOTHING")
+                            : QStringLiteral("INSERT INTO replies (order_id, stage_id, stage_name, sent_at, reply)"
+                                             " VALUES (?, ?, COALESCE((SELECT name FROM stages WHERE id = ?), ''), ?,"
+                                             " COALESCE(?, ''))"));
+        if (!adding)
+            return Failure{adding.error()};
+        QSqlQuery& insert = **adding;
         insert.addBindValue(orderId);
         insert.addBindValue(stage);
         insert.addBindValue(stage);
@@ -1066,17 +1086,20 @@ Result<RecordedReply> OrdersDatabase::keepReply(qint64 orderId, std::optional<qi
             outcome.changedMeanwhile = false;
             return outcome;
         }
-        QSqlQuery update(db);
+        const Result<QSqlQuery*> changing =
+            keptQuery(movesOn ? QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"
+                                               " version = version + 1 WHERE id = ?")
+                              : QStringLiteral("UPDATE orders SET last_reply_at = ? WHERE id = ?"));
+        if (!changing)
+            return Failure{changing.error()};
+        QSqlQuery& update = **changing;
         if (movesOn) {
-            update.prepare(QStringLiteral("UPDATE orders SET stage_id = ?, last_reply_at = ?, stage_reached_at = ?,"
-                                          " version = version + 1 WHERE id = ?"));
             update.addBindValue(stage);
             update.addBindValue(at);
             update.addBindValue(at);
             outcome.stageId = stageId;
             outcome.version += 1;
         } else {
-            update.prepare(QStringLiteral("UPDATE orders SET last_reply_at = ? WHERE id = ?"));
             update.addBindValue(at);
         }
         update.addBindValue(orderId);

@@ -16,8 +16,10 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -224,6 +226,11 @@ private:
     // Refuses a newer schema, makes the tables in an empty store.
     void prepareSchema();
     void closeConnection();
+    // The statement prepared on this connection, kept for the next use: on
+    // the shared store each prepare and each release of a statement costs a
+    // round trip to the server. Gone with the connection.
+    Result<QSqlQuery*> keptQuery(const QString& statement);
+    void dropKeptQueries() { keptQueries_.clear(); }
     // The file reads whole; otherwise it is marked unavailable, and untouched.
     bool checkIntact();
     Result<void> createSchema();
@@ -240,6 +247,7 @@ private:
     std::optional<SharedStoreAddress> sharedAddress_;
     QString password_;
     bool watchingOthers_ = false;
+    std::map<QString, QSqlQuery> keptQueries_;
 };
 
 // The time a reply is recorded with: UTC, to the second.
