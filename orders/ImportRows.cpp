@@ -15,12 +15,12 @@
 namespace larkpost::orders {
 namespace {
 
-// ", cw01, cw03": the mapped fields' columns, each followed by `type`.
-QString fieldColumns(const ImportTarget& target, const QString& type = QString())
+// ", cw01, cw03": the mapped fields' columns.
+QString fieldColumns(const ImportTarget& target)
 {
     QString columns;
     for (const int field : target.mappedFields)
-        columns += QStringLiteral(", ") + fieldName(field) + type;
+        columns += QStringLiteral(", ") + fieldName(field);
     return columns;
 }
 

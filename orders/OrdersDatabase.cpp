@@ -851,8 +851,9 @@ Result<void> OrdersDatabase::setStageTemplate(qint64 id, const QString& template
 Result<void> OrdersDatabase::removeStage(qint64 id)
 {
     return inWriteTransaction([&]() -> Result<void> {
-        // The stage first: a reply being recorded for it holds it until then,
-        // and its order is found at the stage below.
+        // The stage first: a reply being recorded for it holds the stage
+        // until the reply's commit, so every order moved to it is found by
+        // the statement after.
         QSqlQuery remove(connection());
         remove.prepare(QStringLiteral("DELETE FROM stages WHERE id = ?"));
         remove.addBindValue(id);

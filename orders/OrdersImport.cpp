@@ -16,8 +16,7 @@ namespace {
 
 // The SQLite file's foreign keys are checked again when this ends (the
 // setting is the connection's, and cannot change inside a transaction). The
-// shared store keeps no such reference of an order to its header set or its
-// import, for the same reason.
+// shared store keeps no such references of its orders, for the same reason.
 class ForeignKeysOff {
 public:
     explicit ForeignKeysOff(const QSqlDatabase& connection)
