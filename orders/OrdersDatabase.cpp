@@ -717,13 +717,17 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
         return;
     }
     QSqlQuery begin(database_.connection());
-    if (begin.exec(beginWriteStatement(dialectOf(database_.connection()))))
+    if (begin.exec(beginWriteStatement(dialectOf(database_.connection())))) {
+        database_.writing_ = true;
         return;
+    }
     // A server that went away and came back: connect again, once.
     if (database_.reconnectIfLost()) {
         QSqlQuery again(database_.connection());
-        if (again.exec(beginWriteStatement(SqlDialect::Postgres)))
+        if (again.exec(beginWriteStatement(SqlDialect::Postgres))) {
+            database_.writing_ = true;
             return;
+        }
         started_ = Failure{sqlError(again)};
         return;
     }
@@ -753,6 +757,8 @@ OrdersDatabase::WriteTransaction::~WriteTransaction()
 {
     if (started_ && !done_)
         (void)runText(database_.connection(), QStringLiteral("ROLLBACK"));
+    if (started_)
+        database_.writing_ = false;
 }
 
 Result<void> OrdersDatabase::WriteTransaction::commit()

@@ -206,6 +206,11 @@ public:
         bool done_ = false;
     };
 
+    // A write transaction is open on the connection: an import or a copy
+    // whose progress dialog lets timers run meanwhile. Nothing else may use
+    // the connection until it ends.
+    bool isWriting() const { return writing_; }
+
     // Runs `work` (giving a Result) in a write transaction: committed when it
     // succeeds, rolled back when it fails or the transaction cannot start or
     // commit.
@@ -247,6 +252,7 @@ private:
     std::optional<SharedStoreAddress> sharedAddress_;
     QString password_;
     bool watchingOthers_ = false;
+    bool writing_ = false;   // a WriteTransaction is open
     std::map<QString, QSqlQuery> keptQueries_;
 };
 

@@ -300,4 +300,39 @@ TEST_P(SharedStoreWindow, AReplyCopiedWhileTheServerIsAwayWaitsAsUnsentAndGoesOn
     EXPECT_EQ(after->order(order).value()->stageId, after->stages().value()[0].id);
 }
 
+TEST_P(SharedStoreWindow, RepliesWaitingForTheServerGoAfterAnImportInsteadOfBreakingIt)
+{
+    ASSERT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    const std::unique_ptr<orders::OrdersDatabase> other = store.open();
+    orders::OrdersWindow& orders = selectFirstOrderOnTheServer(*other);
+    orders.setUnsentRetryInterval(3600 * 1000);
+    const qint64 order = orders.selectedOrder().value_or(0);
+    ASSERT_TRUE(stopTestServer());
+    QTest::mouseClick(window->controls().AllCopyBtn, Qt::LeftButton);
+    ASSERT_TRUE(startTestServer());
+    ASSERT_EQ(listed(orders, order, orders::OrderListModel::LastReply), "未送信");
+    // A write connects the window again (taking an order would).
+    ASSERT_TRUE(orders.database().claimOrder(order, QStringLiteral("花子"), QDateTime::currentDateTimeUtc()));
+
+    QByteArray bytes = "注文番号,落札者名,商品名\n";
+    for (int row = 0; row < 3000; ++row)
+        bytes += "B-" + QByteArray::number(row) + ",山田,壺\n";
+    const QString list = dir.filePath("more.csv");
+    testfiles::writeBytes(list, bytes);
+    platform.scriptOpenFileName(list);
+    // From now on the retry is due whenever the window looks at its events,
+    // as it does while the import reads the list.
+    whenModalOpens([&](QDialog& mapping) {
+        orders.setUnsentRetryInterval(0);
+        mapping.accept();
+    });
+    QTest::mouseClick(orders.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
+    EXPECT_TRUE(status(orders).contains(u"3000 件の注文を追加しました")) << status(orders).toStdString();
+    EXPECT_EQ(store.open()->orderCount().value(), 3002);
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listed(orders, order, orders::OrderListModel::LastReply) != u"未送信"; }, 10000));
+    EXPECT_EQ(store.open()->replies(order).value().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, SharedStoreWindow, ::testing::Values(StoreKind::Shared), storeKindName);

@@ -159,7 +159,10 @@ ReplyOutbox& OrdersWindow::outbox()
 
 void OrdersWindow::sendWaitingReplies()
 {
-    if (!database_->isShared() || !database_->isAvailable())
+    // An import or a copy to the store runs its transaction on the same
+    // connection while its progress dialog lets the retry's timer run: the
+    // replies wait for the next turn.
+    if (!database_->isShared() || !database_->isAvailable() || database_->isWriting())
         return;
     const QString said = waitingRepliesSent(outbox().sendWaiting(*database_));
     if (!said.isEmpty())
