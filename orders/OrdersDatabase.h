@@ -206,6 +206,11 @@ public:
         bool done_ = false;
     };
 
+    // The shared store's connection was lost (the server went away): opened
+    // again. False when it was not lost, or cannot be opened. A write does it
+    // by itself; a reader calls it first.
+    bool reconnectIfLost();
+
     // A write transaction is open on the connection: an import or a copy
     // whose progress dialog lets timers run meanwhile. Nothing else may use
     // the connection until it ends.
@@ -225,9 +230,6 @@ private:
     void openShared();
     // Brings a shared store of an older schema up to this one's.
     Result<void> upgradeSharedStore(int fromVersion);
-    // The shared store's connection was lost (the server went away): opened
-    // again. False when it was not lost, or cannot be opened.
-    bool reconnectIfLost();
     // Refuses a newer schema, makes the tables in an empty store.
     void prepareSchema();
     void closeConnection();

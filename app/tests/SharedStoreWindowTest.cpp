@@ -311,8 +311,10 @@ TEST_P(SharedStoreWindow, RepliesWaitingForTheServerGoAfterAnImportInsteadOfBrea
     QTest::mouseClick(window->controls().AllCopyBtn, Qt::LeftButton);
     ASSERT_TRUE(startTestServer());
     ASSERT_EQ(listed(orders, order, orders::OrderListModel::LastReply), "未送信");
-    // A write connects the window again (taking an order would).
-    ASSERT_TRUE(orders.database().claimOrder(order, QStringLiteral("花子"), QDateTime::currentDateTimeUtc()));
+    // The server is back: taking another order reads it at once.
+    auto& table = *orders.findChild<QTableView*>("OrderTable");
+    table.setCurrentIndex(table.model()->index(1, 1));
+    EXPECT_EQ(orders.selectedOrder(), std::optional<qint64>(order == 1 ? 2 : 1)) << status(orders).toStdString();
 
     QByteArray bytes = "注文番号,落札者名,商品名\n";
     for (int row = 0; row < 3000; ++row)
