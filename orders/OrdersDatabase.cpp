@@ -753,6 +753,24 @@ bool OrdersDatabase::reconnectIfLost()
     return true;
 }
 
+bool OrdersDatabase::reconnectForReading()
+{
+    // An attempt on a server that does not answer waits for libpq's connect
+    // timeout: after one such, readers fail at once for a while.
+    constexpr qint64 SlowAttemptMs = 1000;
+    constexpr qint64 PauseAfterSlowMs = 15000;
+    if (slowReconnect_.isValid() && !slowReconnect_.hasExpired(PauseAfterSlowMs))
+        return false;
+    QElapsedTimer attempt;
+    attempt.start();
+    const bool reconnected = reconnectIfLost();
+    if (!reconnected && attempt.hasExpired(SlowAttemptMs))
+        slowReconnect_.start();
+    else
+        slowReconnect_.invalidate();
+    return reconnected;
+}
+
 OrdersDatabase::WriteTransaction::~WriteTransaction()
 {
     if (started_ && !done_)

@@ -13,6 +13,7 @@
 #include "settings/OrdersStoreSettings.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -208,8 +209,11 @@ public:
 
     // The shared store's connection was lost (the server went away): opened
     // again. False when it was not lost, or cannot be opened. A write does it
-    // by itself; a reader calls it first.
+    // by itself; a reader calls reconnectForReading() first, which after an
+    // attempt that kept it waiting (a server that does not answer) lets a
+    // while pass before the next.
     bool reconnectIfLost();
+    bool reconnectForReading();
 
     // A write transaction is open on the connection: an import or a copy
     // whose progress dialog lets timers run meanwhile. Nothing else may use
@@ -255,6 +259,7 @@ private:
     QString password_;
     bool watchingOthers_ = false;
     bool writing_ = false;   // a WriteTransaction is open
+    QElapsedTimer slowReconnect_;   // since a reader's attempt that kept it waiting
     std::map<QString, QSqlQuery> keptQueries_;
 };
 

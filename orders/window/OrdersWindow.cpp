@@ -506,7 +506,7 @@ void OrdersWindow::reloadOrders()
     // no field.
     const QScopedValueRollback quiet(reloading_, true);
     ordersRead_ = true;
-    (void)database_->reconnectIfLost();   // the server may be back
+    (void)database_->reconnectForReading();   // the server may be back
     if (const Result<void> read = list_->refresh(); !read)
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(read.error()));
     filters_->setCounts(list_->dueCount(), list_->dueCounts(), list_->rowCount());
@@ -606,7 +606,7 @@ void OrdersWindow::orderChosen(const QModelIndex& current)
         return;
     }
     const qint64 id = search_->index(current.row(), OrderListModel::OrderId).data().toLongLong();
-    (void)database_->reconnectIfLost();   // the server may be back
+    (void)database_->reconnectForReading();   // the server may be back
     const Result<std::optional<StoredOrder>> order = database_->order(id);
     if (!order) {
         showStatus(QStringLiteral("注文を読み込めませんでした。\n%1").arg(order.error()));
