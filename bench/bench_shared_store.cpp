@@ -239,9 +239,11 @@ bool measureImport(const QString& list)
         if (cli.isEmpty())
             return false;
         const SharedStoreAddress address = server(cli);
-        const QString db = QStringLiteral("postgresql://%1@%2:%3/%4").arg(address.user, address.host).arg(address.port).arg(cli);
+        const QString db =
+            QStringLiteral("postgresql://%1@%2:%3/%4").arg(address.user, address.host).arg(address.port).arg(cli);
         command.push_back(measure(RUSAGE_CHILDREN, [&] {
-            return runCommand(QStringLiteral(LARKPOST_ORDERS_PATH), {QStringLiteral("--db"), db, QStringLiteral("import"), list});
+            return runCommand(QStringLiteral(LARKPOST_ORDERS_PATH),
+                              {QStringLiteral("--db"), db, QStringLiteral("import"), list});
         }));
         dropDatabase(cli);
     }

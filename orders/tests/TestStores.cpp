@@ -146,9 +146,11 @@ bool TestStore::makeEarlierSharedSchema(int version) const
                    << QStringLiteral("ALTER TABLE orders ADD CONSTRAINT orders_stage_id_fkey"
                                      " FOREIGN KEY (stage_id) REFERENCES stages(id) ON DELETE SET NULL");
     if (version <= 2)
-        statements << QStringLiteral("DROP INDEX replies_by_key") << QStringLiteral("ALTER TABLE replies DROP COLUMN reply_key");
+        statements << QStringLiteral("DROP INDEX replies_by_key")
+                   << QStringLiteral("ALTER TABLE replies DROP COLUMN reply_key");
     statements << QStringLiteral("UPDATE schema_version SET version = %1").arg(version);
-    return std::all_of(statements.begin(), statements.end(), [this](const QString& statement) { return execute(statement); });
+    return std::all_of(statements.begin(), statements.end(),
+                       [this](const QString& statement) { return execute(statement); });
 }
 
 } // namespace larkpost::orders::testing
