@@ -717,22 +717,21 @@ OrdersDatabase::WriteTransaction::WriteTransaction(OrdersDatabase& database)
         return;
     }
     QSqlQuery begin(database_.connection());
-    if (begin.exec(beginWriteStatement(dialectOf(database_.connection())))) {
-        database_.writing_ = true;
-        return;
-    }
-    // A server that went away and came back: connect again, once.
-    if (database_.reconnectIfLost()) {
-        QSqlQuery again(database_.connection());
-        if (again.exec(beginWriteStatement(SqlDialect::Postgres))) {
-            database_.writing_ = true;
+    if (!begin.exec(beginWriteStatement(dialectOf(database_.connection())))) {
+        // A server that went away and came back: connect again, once.
+        // Otherwise SQLITE_BUSY: another Larkpost kept writing for longer
+        // than the wait.
+        if (!database_.reconnectIfLost()) {
+            started_ = Failure{sqlError(begin)};
             return;
         }
-        started_ = Failure{sqlError(again)};
-        return;
+        QSqlQuery again(database_.connection());
+        if (!again.exec(beginWriteStatement(SqlDialect::Postgres))) {
+            started_ = Failure{sqlError(again)};
+            return;
+        }
     }
-    // SQLITE_BUSY: another Larkpost kept writing for longer than the wait.
-    started_ = Failure{sqlError(begin)};
+    database_.writing_ = true;
 }
 
 bool OrdersDatabase::reconnectIfLost()
@@ -845,16 +844,20 @@ Result<qint64> OrdersDatabase::addStage(const QString& name, const QString& temp
 
 namespace {
 
+// One statement with bound values.
+Result<void> runBound(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(db);
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return run(query);
+}
+
 // One UPDATE or DELETE with bound values, in its own transaction.
 Result<void> changeOne(OrdersDatabase& database, const QString& statement, const QVariantList& values)
 {
-    return database.inWriteTransaction([&] {
-        QSqlQuery query(database.connection());
-        query.prepare(statement);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        return run(query);
-    });
+    return database.inWriteTransaction([&] { return runBound(database.connection(), statement, values); });
 }
 
 } // namespace
@@ -878,17 +881,12 @@ Result<void> OrdersDatabase::removeStage(qint64 id)
         // The stage first: a reply being recorded for it holds the stage
         // until the reply's commit, so every order moved to it is found by
         // the statement after.
-        QSqlQuery remove(connection());
-        remove.prepare(QStringLiteral("DELETE FROM stages WHERE id = ?"));
-        remove.addBindValue(id);
-        if (const Result<void> done = run(remove); !done)
+        if (const Result<void> done = runBound(connection(), QStringLiteral("DELETE FROM stages WHERE id = ?"), {id});
+            !done)
             return done;
         // The orders at it are at none (the file's reference does it too; the
         // shared store keeps none).
-        QSqlQuery orders(connection());
-        orders.prepare(QStringLiteral("UPDATE orders SET stage_id = NULL WHERE stage_id = ?"));
-        orders.addBindValue(id);
-        return run(orders);
+        return runBound(connection(), QStringLiteral("UPDATE orders SET stage_id = NULL WHERE stage_id = ?"), {id});
     });
 }
 

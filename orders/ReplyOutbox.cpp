@@ -171,6 +171,11 @@ Result<void> ReplyOutbox::sentOne(const OutgoingReply& reply, const RecordedRepl
 SentReplies ReplyOutbox::sendWaiting(OrdersDatabase& shared)
 {
     SentReplies result;
+    // An import or a copy to the store runs its transaction on the same
+    // connection while its progress dialog lets a retry's timer run: the
+    // replies wait for the next turn.
+    if (shared.isWriting())
+        return result;
     const Result<std::vector<OutgoingReply>> replies = waiting();
     if (!replies) {
         result.problem = replies.error();

@@ -60,7 +60,8 @@ public:
     // Sends the waiting replies first, then this one; while the server is
     // away it waits with them. A failure: it was neither sent nor kept.
     Result<OutboxOutcome> record(OrdersDatabase& shared, const OutgoingReply& reply);
-    // Sends what waits, oldest first, until the server goes away or refuses.
+    // Sends what waits, oldest first, until the server goes away or refuses;
+    // nothing while a write transaction is open on `shared`.
     SentReplies sendWaiting(OrdersDatabase& shared);
 
     // Keeps the reply until the server is back.

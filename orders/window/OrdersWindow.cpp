@@ -159,10 +159,7 @@ ReplyOutbox& OrdersWindow::outbox()
 
 void OrdersWindow::sendWaitingReplies()
 {
-    // An import or a copy to the store runs its transaction on the same
-    // connection while its progress dialog lets the retry's timer run: the
-    // replies wait for the next turn.
-    if (!database_->isShared() || !database_->isAvailable() || database_->isWriting())
+    if (!database_->isShared() || !database_->isAvailable())
         return;
     const QString said = waitingRepliesSent(outbox().sendWaiting(*database_));
     if (!said.isEmpty())
