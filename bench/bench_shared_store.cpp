@@ -73,15 +73,24 @@ QList<QByteArray> processFields(const QString& pid)
     return line.mid(line.lastIndexOf(')') + 2).split(' ');
 }
 
-// The test server's postmaster: the parent of a process serving this bench.
-QString postmasterPid(const QString& database)
+// The test server's postmaster: the parent of a process serving this bench
+// (on a plain connection: the store would make its tables there).
+QString postmasterPid()
 {
-    OrdersDatabase store(server(database));
-    QSqlQuery backend(store.connection());
-    if (!backend.exec(QStringLiteral("SELECT pg_backend_pid()")) || !backend.next())
-        return {};
-    const QList<QByteArray> fields = processFields(backend.value(0).toString());
-    return fields.size() > 1 ? QString::fromLatin1(fields[1]) : QString();
+    const QString name = QStringLiteral("larkpost-bench-postmaster");
+    QString pid;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        configureSharedStore(db, server(QStringLiteral("postgres")));
+        QSqlQuery backend(db);
+        if (db.open() && backend.exec(QStringLiteral("SELECT pg_backend_pid()")) && backend.next()) {
+            const QList<QByteArray> fields = processFields(backend.value(0).toString());
+            if (fields.size() > 1)
+                pid = QString::fromLatin1(fields[1]);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return pid;
 }
 
 QString ServerPid;   // the postmaster of the server the bench runs beside
@@ -267,7 +276,7 @@ void runSharedStoreBench()
         std::printf("shared store: no server (run through scripts/with-postgres.sh)\n");
         return;
     }
-    ServerPid = postmasterPid(QStringLiteral("postgres"));
+    ServerPid = postmasterPid();
     QTemporaryDir dir;
     const QString list = writeList(dir);
     if (ServerPid.isEmpty() || !measureImport(list)) {
