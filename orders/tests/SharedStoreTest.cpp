@@ -4,6 +4,7 @@
 #include "orders/CopyToSharedStore.h"
 #include "orders/OrdersImport.h"
 #include "orders/SharedStoreConnection.h"
+#include "orders/SqlDialect.h"
 #include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
@@ -11,7 +12,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -242,6 +246,38 @@ TEST_P(SharedServer, AValueNoServerTextCanHoldFailsTheImportWithItsLine)
     EXPECT_TRUE(failure->reason.startsWith(u"行 3: ") && failure->reason.contains(u"NUL"))
         << failure->reason.toStdString();
     EXPECT_EQ(database->orderCount().value(), 0);
+}
+
+TEST_P(SharedServer, ACopyOfThisPcsOrdersWaitsForAnImportUnderTheSameHeaders)
+{
+    const QStringList headers{"注文番号", "落札者名", "商品名"};
+    const std::unique_ptr<OrdersDatabase> importer = store.open();
+    const QString list = store.filePath(QStringLiteral("list.csv"));
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\n");
+    ASSERT_TRUE(importSalesList(*importer, list, mappingByTitles(headers, defaultTitles())));
+    TestStore local(StoreKind::Local);
+    testfiles::writeBytes(list, "注文番号,落札者名,商品名\nA-1,山田,壺\nA-2,佐藤,皿\n");
+    ASSERT_TRUE(importSalesList(*local.open(), list, mappingByTitles(headers, defaultTitles())));
+
+    // Another PC's import of a list of these headers is under way.
+    std::optional<OrdersDatabase::WriteTransaction> importing(std::in_place, *importer);
+    ASSERT_TRUE(importing->started());
+    ASSERT_TRUE(lockOrdersOf(importer->connection(), 1));
+
+    std::atomic<bool> done{false};
+    Result<CopiedOrders> copied = Failure{QStringLiteral("not run")};
+    std::thread copy([&] {   // a connection stays in the thread that made it
+        copied = copyToSharedStore(*local.open(), *store.open());
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const bool waited = !done;
+    importing.reset();   // the import ends
+    copy.join();
+    EXPECT_TRUE(waited);
+    ASSERT_TRUE(copied) << copied.error().toStdString();
+    EXPECT_EQ(copied->orders, 1);
+    EXPECT_EQ(copied->known, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
