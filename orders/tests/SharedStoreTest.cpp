@@ -8,6 +8,7 @@
 #include "orders/tests/TestStores.h"
 #include "tests/support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace larkpost;
 using namespace larkpost::orders;
@@ -278,6 +284,66 @@ TEST_P(SharedServer, ACopyOfThisPcsOrdersWaitsForAnImportUnderTheSameHeaders)
     ASSERT_TRUE(copied) << copied.error().toStdString();
     EXPECT_EQ(copied->orders, 1);
     EXPECT_EQ(copied->known, 1);
+}
+
+namespace {
+
+// A listener on the test server's port that takes connections and never
+// answers, as a server whose host hangs.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(qEnvironmentVariableIntValue("PGPORT")));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::listen(socket_, 16) == 0;
+    }
+    ~SilentServer() { ::close(socket_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    bool listening() const { return listening_; }
+
+private:
+    int socket_ = -1;
+    bool listening_ = false;
+};
+
+} // namespace
+
+TEST_P(SharedServer, AReaderWaitsOnceForAServerThatDoesNotAnswerAndAWriterStillTries)
+{
+    const std::unique_ptr<OrdersDatabase> opened = store.open();
+    OrdersDatabase& database = *opened;
+    ASSERT_TRUE(database.isAvailable()) << database.problem().toStdString();
+    ASSERT_TRUE(stopTestServer());
+    EXPECT_FALSE(database.stages());   // the connection is found lost
+    bool waitedLong = false;
+    qint64 secondMs = 0;
+    {
+        const SilentServer silent;
+        ASSERT_TRUE(silent.listening());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(database.reconnectForReading());
+        waitedLong = clock.elapsed() >= 1000;
+        clock.restart();
+        EXPECT_FALSE(database.reconnectForReading());
+        secondMs = clock.elapsed();
+    }
+    ASSERT_TRUE(startTestServer());
+    EXPECT_TRUE(waitedLong);
+    EXPECT_LT(secondMs, 500);
+    // Within the pause a reader still does not try; a write does.
+    EXPECT_FALSE(database.reconnectForReading());
+    const Result<qint64> added = database.addStage(QStringLiteral("評価"), {});
+    EXPECT_TRUE(added) << (added ? std::string() : added.error().toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SharedServer, ::testing::Values(StoreKind::Shared), storeKindName);
